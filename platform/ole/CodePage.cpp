@@ -1,0 +1,86 @@
+#include "CodePage.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <memory>
+
+namespace {
+
+std::string ConverterName(int codePage) {
+  switch (codePage) {
+    case 437: return "ibm-437";
+    case 65001: return "UTF-8";
+    default: return "windows-" + std::to_string(codePage);
+  }
+}
+
+struct ConverterCloser {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+Converter OpenConverter(int codePage) {
+  UErrorCode status = U_ZERO_ERROR;
+  Converter converter(ucnv_open(ConverterName(codePage).c_str(), &status));
+  if (U_FAILURE(status)) throw ECodePageError("No conversion for code page " + std::to_string(codePage));
+  ucnv_setSubstChars(converter.get(), "?", 1, &status);
+  return converter;
+}
+
+void Check(UErrorCode status, const char* what) {
+  if (U_FAILURE(status)) throw ECodePageError(std::string(what) + ": " + u_errorName(status));
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strFromUTF8(nullptr, 0, &length, utf8.data(), static_cast<int32_t>(utf8.size()), &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR) Check(status, "Invalid UTF-8 text");
+  std::u16string result(static_cast<size_t>(length), u'\0');
+  status = U_ZERO_ERROR;
+  u_strFromUTF8(reinterpret_cast<UChar*>(result.data()), length + 1, nullptr, utf8.data(),
+                static_cast<int32_t>(utf8.size()), &status);
+  Check(status, "Invalid UTF-8 text");
+  return result;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  auto* source = reinterpret_cast<const UChar*>(utf16.data());
+  u_strToUTF8(nullptr, 0, &length, source, static_cast<int32_t>(utf16.size()), &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR) Check(status, "Invalid UTF-16 text");
+  std::string result(static_cast<size_t>(length), '\0');
+  status = U_ZERO_ERROR;
+  u_strToUTF8(result.data(), length + 1, nullptr, source, static_cast<int32_t>(utf16.size()), &status);
+  Check(status, "Invalid UTF-16 text");
+  return result;
+}
+
+std::string EncodeCodePage(std::string_view utf8, int codePage) {
+  std::u16string wide = Utf8ToUtf16(utf8);
+  Converter converter = OpenConverter(codePage);
+  std::string result(wide.size() * 4 + 4, '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = ucnv_fromUChars(converter.get(), result.data(), static_cast<int32_t>(result.size()),
+                                   reinterpret_cast<const UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
+                                   &status);
+  Check(status, "Encoding failed");
+  result.resize(static_cast<size_t>(length));
+  return result;
+}
+
+std::string DecodeCodePage(std::string_view bytes, int codePage) {
+  Converter converter = OpenConverter(codePage);
+  std::u16string wide(bytes.size() + 1, u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(wide.data()),
+                                 static_cast<int32_t>(wide.size()), bytes.data(), static_cast<int32_t>(bytes.size()),
+                                 &status);
+  Check(status, "Decoding failed");
+  wide.resize(static_cast<size_t>(length));
+  return Utf16ToUtf8(wide);
+}
