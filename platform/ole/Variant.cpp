@@ -9,58 +9,14 @@
 #include "CodePage.h"
 #include "DateTime.h"
 #include "Dispatch.h"
+#include "Text.h"
 
 namespace {
 
-std::string Trim(std::string_view text) {
-  size_t begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string_view::npos) return {};
-  size_t end = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(begin, end - begin + 1));
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool ParseInt64(std::string_view text, int64_t& result) {
-  std::string t = Trim(text);
-  if (t.empty()) return false;
-  const char* begin = t.data();
-  const char* end = t.data() + t.size();
-  if (*begin == '+') ++begin;
-  int base = 10;
-  bool negative = false;
-  if (*begin == '-' && begin + 1 < end && begin[1] == '$') {
-    negative = true;
-    ++begin;
-  }
-  if (*begin == '$') {
-    base = 16;
-    ++begin;
-  }
-  if (begin == end) return false;
-  auto [ptr, ec] = std::from_chars(begin, end, result, base);
-  if (ec != std::errc() || ptr != end) return false;
-  if (negative) result = -result;
-  return true;
-}
-
-bool ParseDouble(std::string_view text, double& result) {
-  std::string t = Trim(text);
-  if (t.empty()) return false;
-  const char* begin = t.data();
-  if (*begin == '+') ++begin;
-  auto [ptr, ec] = std::from_chars(begin, t.data() + t.size(), result);
-  return ec == std::errc() && ptr == t.data() + t.size() && std::isfinite(result);
-}
-
 bool ParseBool(std::string_view text, bool& result) {
   std::string t = Trim(text);
-  if (EqualsNoCase(t, "true")) return result = true, true;
-  if (EqualsNoCase(t, "false")) return result = false, true;
+  if (SameText(t, "true")) return result = true, true;
+  if (SameText(t, "false")) return result = false, true;
   return false;
 }
 
@@ -319,8 +275,8 @@ int64_t Variant::ToInt64() const {
       int64_t i = 0;
       double d = 0;
       bool b = false;
-      if (ParseInt64(text, i)) return i;
-      if (ParseDouble(text, d)) return RoundToInt64(d, *this);
+      if (TryStrToInt64(text, i)) return i;
+      if (TryStrToFloat(text, d)) return RoundToInt64(d, *this);
       if (ParseBool(text, b)) return b ? -1 : 0;
       CastError("Int64");
     }
@@ -345,7 +301,7 @@ double Variant::ToDouble() const {
       std::string text = ToString();
       double d = 0;
       bool b = false;
-      if (ParseDouble(text, d)) return d;
+      if (TryStrToFloat(text, d)) return d;
       if (ParseBool(text, b)) return b ? -1 : 0;
       CastError("Double");
     }
@@ -365,7 +321,7 @@ bool Variant::ToBool() const {
       bool b = false;
       double d = 0;
       if (ParseBool(text, b)) return b;
-      if (ParseDouble(text, d)) return d != 0;
+      if (TryStrToFloat(text, d)) return d != 0;
       CastError("Boolean");
     }
     default:
@@ -379,7 +335,7 @@ double Variant::ToDate() const {
   if (v.index() == 8 || v.index() == 9) {
     std::string text = ToString();
     double d = 0;
-    if (ParseDateTime(text, d) || ParseDouble(text, d)) return d;
+    if (ParseDateTime(text, d) || TryStrToFloat(text, d)) return d;
     CastError("Date");
   }
   if (v.index() == 1 || v.index() > 9) CastError("Date");
