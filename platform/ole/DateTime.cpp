@@ -86,9 +86,9 @@ DateTimeParts DecodeDateTime(double value) {
   double whole = std::trunc(value);
   int64_t ms = std::llround(std::fabs(value - whole) * kMsPerDay);
   int64_t days = static_cast<int64_t>(whole);
-  if (ms >= kMsPerDay) {  // rounding reached the next midnight
+  if (ms >= kMsPerDay) {  // rounding reached the next midnight, which is one day later for either sign
     ms -= kMsPerDay;
-    days += value >= 0 ? 1 : -1;
+    ++days;
   }
   DateTimeParts p;
   FromDayNumber(days + kDaysFrom0001To1899_12_30, p.Year, p.Month, p.Day);

@@ -87,6 +87,7 @@ bool TryStrToFloat(std::string_view text, double& value) {
   std::string t = Trim(text);
   const char* begin = t.data();
   if (begin < t.data() + t.size() && *begin == '+') ++begin;
+  if (begin != t.data() && begin < t.data() + t.size() && *begin == '-') return false;  // "+-3" is no number
   double parsed = 0;
   auto [ptr, ec] = std::from_chars(begin, t.data() + t.size(), parsed);
   if (t.empty() || ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(parsed)) return false;

@@ -86,9 +86,16 @@ int64_t RoundToInt64(double value, const Variant& source) {
 Variant::Variant(DispatchPtr object) : FValue(std::move(object)) {}
 Variant::Variant(Storage value) : FValue(std::move(value)) {}
 Variant::Variant(const Variant& other) = default;
-Variant::Variant(Variant&& other) noexcept = default;
+// A moved-from variant is left empty: a moved-from array box holds no array and must not be used.
+Variant::Variant(Variant&& other) noexcept : FValue(std::move(other.FValue)) { other.FValue.emplace<std::monostate>(); }
 Variant& Variant::operator=(const Variant& other) = default;
-Variant& Variant::operator=(Variant&& other) noexcept = default;
+Variant& Variant::operator=(Variant&& other) noexcept {
+  if (this != &other) {
+    FValue = std::move(other.FValue);
+    other.FValue.emplace<std::monostate>();
+  }
+  return *this;
+}
 Variant::~Variant() = default;
 
 Variant Variant::Null() { return Variant(Storage(NullValue{})); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Format.h"
 
 TEST(Format, Directives) {
@@ -23,6 +25,46 @@ TEST(Format, Directives) {
       {"%.2f", {3.14159}, "3.14"},
       {"%n", {1234567.891}, "1,234,567.89"},
       {"%s", {"extra args are ignored"}, "extra args are ignored"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    EXPECT_EQ(Format(c.format, std::span<const Variant>(c.args)), c.expected);
+  }
+}
+
+TEST(Format, NumbersShowAsTheClassicFormattingDoes) {
+  struct Case {
+    const char* format;
+    std::vector<Variant> args;
+    const char* expected;
+  } cases[] = {
+      // Negative Smallint and Integer values are 32-bit in hexadecimal and unsigned form.
+      {"%x", {-1}, "FFFFFFFF"},
+      {"%x", {int16_t(-2)}, "FFFFFFFE"},
+      {"%x", {int64_t(-1)}, "FFFFFFFFFFFFFFFF"},
+      {"%u", {-1}, "4294967295"},
+      {"%.4x", {26}, "001A"},
+      // Values exactly halfway round away from zero; others round to the nearest.
+      {"%.0f", {2.5}, "3"},
+      {"%.0f", {-2.5}, "-3"},
+      {"%.2f", {0.125}, "0.13"},
+      {"%.1f", {-2.25}, "-2.3"},
+      {"%.2f", {1.005}, "1.00"},  // stored just below 1.005
+      {"%.2f", {0.005}, "0.01"},
+      {"%.0n", {1234.5}, "1,235"},
+      {"%.3e", {1.125}, "1.13E+000"},
+      {"%e", {-12345.678}, "-1.23456780000000E+004"},
+      // The general format writes the shortest exponent.
+      {"%g", {1e20}, "1E20"},
+      {"%g", {1.5e-7}, "1.5E-7"},
+      {"%g", {0.0001}, "0.0001"},
+      {"%.3g", {2.5e10}, "2.5E10"},
+      {"%g", {123.25}, "123.25"},
+      {"%f", {std::nan("")}, "NAN"},
+      {"%n", {-HUGE_VAL}, "-INF"},
+      {"%.*f|%-*d|", {1, 2.25, 3, 7}, "2.3|7  |"},
+      {"%1:s%s%0:s", {"a", "b", "c"}, "bca"},
+      {"%-4s|%4s", {"组合", "单"}, "组合  |   单"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);

@@ -38,6 +38,47 @@ TEST(Variant, UnconvertibleValuesRaise) {
   EXPECT_EQ(VarToStr(Variant::Null()), "");
 }
 
+TEST(Variant, ConversionsToDoubleBooleanAndDate) {
+  struct NumberCase {
+    const char* name;
+    Variant value;
+    double number;
+    bool flag;
+  } numbers[] = {
+      {"empty", Variant(), 0, false},
+      {"integer", Variant(-3), -3, true},
+      {"boolean", Variant(true), -1, true},
+      {"date", Variant::Date(38717.75), 38717.75, true},
+      {"text number", Variant(" 2.5 "), 2.5, true},
+      {"text false", Variant("False"), 0, false},
+      {"gb digits", Variant::Ansi("12", 936), 12, true},
+  };
+  for (const auto& c : numbers) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DOUBLE_EQ(c.value.ToDouble(), c.number);
+    EXPECT_EQ(c.value.ToBool(), c.flag);
+  }
+  struct DateCase {
+    const char* text;
+    double date;
+  } dates[] = {
+      {"2005/12/31 18:00", 38717.75}, {"2005-12-31T06:00:00", 38717.25}, {"06:00", 0.25}, {"38717.5", 38717.5},
+      {"1899-12-29 06:00", -1.25},
+  };
+  for (const auto& c : dates) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(Variant(c.text).ToDate(), c.date);
+  }
+  EXPECT_THROW(Variant::Null().ToDouble(), EVariantError);
+  EXPECT_THROW(Variant::Null().ToBool(), EVariantError);
+  EXPECT_THROW(Variant("2005-02-30").ToDate(), EVariantError);
+  EXPECT_THROW(Variant("25:00").ToDate(), EVariantError);
+  EXPECT_THROW(Variant::ArrayOf({1}).ToDouble(), EVariantError);
+  EXPECT_EQ(Variant(1e20).ToString(), "1E20");
+  EXPECT_EQ(Variant(-1.5e-7).ToString(), "-1.5E-7");
+  EXPECT_EQ(Variant::Date(0.25).ToString(), "06:00:00");
+}
+
 TEST(Variant, StringKindsStayApart) {
   Variant ansi = Variant::Ansi(EncodeCodePage("组合单", 936), 936);
   Variant wide("组合单");
@@ -63,6 +104,51 @@ TEST(Variant, ArraysHaveBoundsAndAreCopiedDeeply) {
   EXPECT_EQ(a.HighBound(), 5);
   EXPECT_EQ(a[1].ToString(), "x");
   EXPECT_TRUE(a[5].IsEmpty());
+}
+
+TEST(Variant, NestedArraysAreCopiedAtEveryLevel) {
+  Variant inner = Variant::ArrayOf({"深"});
+  Variant outer = Variant::ArrayOf({Variant::ArrayOf({inner}), 1});
+  Variant copy = outer;
+  copy[0][0][0] = "changed";
+  EXPECT_EQ(outer[0][0][0].ToString(), "深");
+  EXPECT_TRUE(copy == copy);
+  EXPECT_FALSE(copy == outer);
+  copy = outer;
+  EXPECT_TRUE(copy == outer);
+}
+
+TEST(Variant, MovedFromVariantsAreEmpty) {
+  Variant array = Variant::ArrayOf({1, 2});
+  Variant taken = std::move(array);
+  EXPECT_TRUE(array.IsEmpty());  // NOLINT(bugprone-use-after-move): the moved-from state is what is tested
+  Variant copy = array;
+  EXPECT_TRUE(copy.IsEmpty());
+  Variant grid = Variant::Array2(0, 1, 0, 1);
+  taken = std::move(grid);
+  EXPECT_EQ(taken.DimCount(), 2);
+  EXPECT_EQ(grid.DimCount(), 0);  // NOLINT(bugprone-use-after-move)
+  taken = std::move(taken);
+  EXPECT_EQ(taken.DimCount(), 2);
+}
+
+TEST(Variant, RedimShrinksAndGrowsFromNothing) {
+  Variant list = Variant::ArrayOf({"a", "b", "c"});
+  list.Redim(0);
+  EXPECT_EQ(list.HighBound(), 0);
+  EXPECT_EQ(list[0].ToString(), "a");
+  EXPECT_THROW(list.At(1), EVariantError);
+  list.Redim(-1);
+  EXPECT_EQ(list.HighBound(), -1);
+  EXPECT_THROW(list.Redim(-2), EVariantError);
+
+  Variant grid = Variant::Array2(1, 2, 0, -1);  // two rows, no columns yet
+  grid.Redim(1);
+  grid.Put(2, 1, "x");
+  EXPECT_EQ(grid.At(2, 1).ToString(), "x");
+  EXPECT_TRUE(grid.At(1, 0).IsEmpty());
+  EXPECT_THROW(grid.At(3, 0), EVariantError);
+  EXPECT_THROW(Variant::Array(2, 0), EVariantError);
 }
 
 TEST(Variant, TwoDimensionalArraysKeepCellsWhenTheLastDimensionGrows) {
@@ -97,6 +183,8 @@ TEST(DateTime, EncodesDaysSince30December1899) {
       {{2005, 12, 31}, 38717},
       {{1899, 12, 29, 6}, -1.25},
       {{2000, 2, 29, 12}, 36585.5},
+      {{1899, 12, 28, 18}, -2.75},
+      {{1800, 1, 1}, -36522},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(EncodeDateTime(c.parts), c.value);
@@ -109,5 +197,16 @@ TEST(DateTime, EncodesDaysSince30December1899) {
   double unused = 0;
   EXPECT_FALSE(TryEncodeDate(2005, 2, 29, unused));
   EXPECT_EQ(Variant::Date(38717.75).ToString(), "2005-12-31 18:00:00");
+  // A time that rounds up to midnight belongs to the next day, before 1899-12-30 as after it.
+  struct Midnight {
+    double value;
+    int day;
+  } midnights[] = {{1.99999999999, 1}, {-0.99999999999, 31}, {-1.99999999999, 30}, {-2.99999999999, 29}};
+  for (const auto& m : midnights) {
+    SCOPED_TRACE(m.value);
+    DateTimeParts p = DecodeDateTime(m.value);
+    EXPECT_EQ(p.Day, m.day);
+    EXPECT_EQ(p.Hour, 0);
+  }
   EXPECT_DOUBLE_EQ(Variant("2005-12-31").ToDate(), 38717);
 }

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "Text.h"
+
+TEST(Text, NumbersAreReadStrictly) {
+  struct Case {
+    const char* text;
+    bool isFloat;
+    double value;
+  } cases[] = {
+      {" 12.5 ", true, 12.5}, {"+3", true, 3},    {"-3", true, -3},      {"1e3", true, 1000},
+      {"+-3", false, 0},      {"--3", false, 0},  {"", false, 0},        {"1,5", false, 0},
+      {"inf", false, 0},      {"nan", false, 0},  {"12abc", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double value = 0;
+    EXPECT_EQ(TryStrToFloat(c.text, value), c.isFloat);
+    if (c.isFloat) {
+      EXPECT_DOUBLE_EQ(value, c.value);
+    }
+  }
+  int64_t integer = 0;
+  EXPECT_TRUE(TryStrToInt64("-9223372036854775808", integer));
+  EXPECT_EQ(integer, INT64_MIN);
+  EXPECT_FALSE(TryStrToInt64("9223372036854775808", integer));
+  EXPECT_FALSE(TryStrToInt64("+-1", integer));
+  EXPECT_EQ(StrToIntDef("4294967296", -1), -1);
+}
