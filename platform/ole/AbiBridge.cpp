@@ -69,9 +69,9 @@ struct DispatchStub : KwDispatch {
 
 DispatchStub* StubOf(KwDispatch* self) { return static_cast<DispatchStub*>(self); }
 
-uint32_t StubAddRef(KwDispatch* self) { return ++StubOf(self)->Refs; }
+uint32_t StubAddRef(KwDispatch* self) noexcept { return ++StubOf(self)->Refs; }
 
-uint32_t StubRelease(KwDispatch* self) {
+uint32_t StubRelease(KwDispatch* self) noexcept {
   uint32_t refs = --StubOf(self)->Refs;
   if (refs == 0) delete StubOf(self);
   return refs;
@@ -104,7 +104,7 @@ void StoreError(KwWideString* errorText, const char* message) noexcept {
 KwVariant& ArgumentSlot(KwVariant& arg) { return arg.vt == kRefTag && arg.ref ? *arg.ref : arg; }
 
 int32_t StubInvoke(KwDispatch* self, const char* name, int32_t kind, KwVariant* args, int32_t argCount,
-                   KwVariant* result, KwWideString* errorText) {
+                   KwVariant* result, KwWideString* errorText) noexcept {
   try {
     if (!name) throw EOleException("No member name given");
     if (argCount < 0 || (argCount > 0 && !args)) throw EOleException("Invalid argument list");
@@ -144,46 +144,78 @@ struct DispatchReleaser {
   void operator()(KwDispatch* object) const { KwDispatchRelease(object); }
 };
 
-// A list of C variants that clears them all when it goes.
-class VariantList {
+// The arguments of a call into C. Each value is a C copy; an argument that is a reference on the
+// C++ side is passed as a reference to its copy, so that a callee writing through references and
+// one replacing its arguments both work. All copies are cleared when the list goes.
+class CallArguments {
  public:
-  explicit VariantList(std::span<Variant> values) : FItems(values.size()) {
-    for (KwVariant& item : FItems) KwVariantInit(&item);
-    for (size_t i = 0; i < values.size(); ++i) ToKwVariant(values[i], FItems[i]);
+  explicit CallArguments(std::span<Variant> args) : FValues(args.size()), FCall(args.size()) {
+    for (KwVariant& value : FValues) KwVariantInit(&value);
+    for (KwVariant& value : FCall) KwVariantInit(&value);
+    try {
+      for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].IsByRef()) {
+          ToKwVariant(args[i], FValues[i]);
+          FCall[i].vt = kRefTag;
+          FCall[i].ref = &FValues[i];
+        } else {
+          ToKwVariant(args[i], FCall[i]);
+        }
+      }
+    } catch (...) {
+      Clear();
+      throw;
+    }
   }
-  VariantList(const VariantList&) = delete;
-  VariantList& operator=(const VariantList&) = delete;
-  ~VariantList() {
-    for (KwVariant& item : FItems) KwVariantClear(&item);
-  }
-  KwVariant* Data() { return FItems.data(); }
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  const KwVariant& operator[](size_t index) const { return FItems[index]; }
+  CallArguments(const CallArguments&) = delete;
+  CallArguments& operator=(const CallArguments&) = delete;
+  ~CallArguments() { Clear(); }
+  KwVariant* Data() { return FCall.data(); }
+  int32_t Count() const { return static_cast<int32_t>(FCall.size()); }
+  // The argument's value after the call, wherever the callee put it.
+  const KwVariant& Result(size_t index) { return ArgumentSlot(FCall[index]); }
 
  private:
-  std::vector<KwVariant> FItems;
+  void Clear() {
+    for (KwVariant& value : FValues) KwVariantClear(&value);
+    for (KwVariant& value : FCall) KwVariantClear(&value);
+  }
+
+  std::vector<KwVariant> FValues;  // what references point at
+  std::vector<KwVariant> FCall;    // what the callee receives
 };
 
 // A C++ object whose calls go to a C object.
 class KwDispatchProxy : public Dispatch {
  public:
-  explicit KwDispatchProxy(KwDispatch* object) : FObject(object) { KwDispatchAddRef(object); }
+  explicit KwDispatchProxy(KwDispatch* object) : FObject(Referenced(object)) {}
 
   KwDispatch* Object() const { return FObject.get(); }
 
   Variant Invoke(std::string_view name, InvokeKind kind, std::span<Variant> args) override {
-    VariantList list(args);
+    CallArguments call(args);
     AbiVariant result;
     KwWideString error = nullptr;
     std::string member(name);
-    int32_t status = FObject->vtbl->Invoke(FObject.get(), member.c_str(), KindCode(kind), list.Data(), list.Count(),
+    int32_t status = FObject->vtbl->Invoke(FObject.get(), member.c_str(), KindCode(kind), call.Data(), call.Count(),
                                            result.Get(), &error);
     if (status != 0) throw EOleException(ErrorText(error, member));
-    for (size_t i = 0; i < args.size(); ++i) args[i].Deref() = FromKwVariant(list[i]);
-    return result.ToVariant();
+    // Everything is converted before the caller's arguments change, so a failure leaves them as they were.
+    std::vector<Variant> changed;
+    changed.reserve(args.size());
+    for (size_t i = 0; i < args.size(); ++i) changed.push_back(FromKwVariant(call.Result(i)));
+    Variant answer = result.ToVariant();
+    for (size_t i = 0; i < args.size(); ++i) args[i].Deref() = std::move(changed[i]);
+    return answer;
   }
 
  private:
+  static KwDispatch* Referenced(KwDispatch* object) {
+    if (!object->vtbl || !object->vtbl->Invoke) throw EOleException("Automation object has no call table");
+    KwDispatchAddRef(object);
+    return object;
+  }
+
   static std::string ErrorText(KwWideString error, const std::string& member) {
     char* utf8 = error ? KwWideStringToUtf8(error) : nullptr;
     KwWideStringFree(error);

@@ -43,7 +43,9 @@ typedef struct KwControllerEvent {
  * the caller owns, a variant result an initialised variant; the operation frees the old value
  * before storing the new one, and the caller owns and frees what it gets back. Parameters passed as
  * KwVariant* stay the caller's. A `sender` is the form that raised the notification, opaque to
- * hosts.
+ * hosts. GetFormVisible answers a 16-bit Boolean (0 or -1), IsFormFreed an 8-bit one (0 or 1).
+ * Without a form the operations answer neutral values: an empty text, false, 0, -1 from
+ * GetFormInfo (info untouched) and the integer 2 (cancel) from ShowFormModal.
  */
 typedef struct KwControllerVtbl {
   /*  0 */ void (*GetVersionText)(KwController* self, KwWideString* result);

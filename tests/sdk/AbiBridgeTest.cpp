@@ -31,6 +31,7 @@ class Orders : public DispatchObject {
 struct CDoubler : KwDispatch {
   uint32_t Refs = 1;
   std::string LastName;
+  std::vector<uint16_t> ArgTags;
 
   CDoubler() {
     static const KwDispatchVtbl table = {AddRef, Release, Invoke};
@@ -40,7 +41,10 @@ struct CDoubler : KwDispatch {
   static uint32_t Release(KwDispatch* self) { return --static_cast<CDoubler*>(self)->Refs; }
   static int32_t Invoke(KwDispatch* self, const char* name, int32_t, KwVariant* args, int32_t argCount,
                         KwVariant* result, KwWideString* errorText) {
-    static_cast<CDoubler*>(self)->LastName = name;
+    auto* doubler = static_cast<CDoubler*>(self);
+    doubler->LastName = name;
+    doubler->ArgTags.clear();
+    for (int32_t i = 0; i < argCount; ++i) doubler->ArgTags.push_back(args[i].vt);
     if (std::strcmp(name, "FailWithText") == 0) {
       *errorText = KwWideStringFromUtf8("没有权限", std::strlen("没有权限"));
       return -1;
@@ -264,6 +268,7 @@ TEST(AbiBridge, CppCallerGetsByReferenceArgumentsBack) {
   Variant x = 21;
   Variant args[] = {Variant::ByRef(x), "before"};
   EXPECT_EQ(proxy->Invoke("Twice", InvokeKind::Method, args), Variant(true));
+  EXPECT_EQ(c.ArgTags, (std::vector<uint16_t>{KW_VT_BYREF | KW_VT_VARIANT, KW_VT_OLESTR}));
   EXPECT_EQ(x.ToInt(), 42);
   EXPECT_TRUE(args[0].IsByRef());
   EXPECT_EQ(args[1], Variant("done"));

@@ -105,6 +105,56 @@ static int32_t Call(KwDispatch* object, const char* name, KwVariant* args, int32
   return object->vtbl->Invoke(object, name, KW_INVOKE_METHOD, args, argCount, result, errorText);
 }
 
+/* ---- a controller laid out as a plug-in lays it out: the destructor just before slot 0 ---- */
+
+static int destroyed = 0;
+static int32_t lastEvent = 0;
+static void* lastContext = NULL;
+
+static void FireEvent(KwController* self, int32_t eventCode) {
+  if (self->OnControllerEvent.Code) self->OnControllerEvent.Code(self->OnControllerEvent.Context, eventCode, self);
+}
+
+static void GetVersionText(KwController* self, KwWideString* result) {
+  (void)self;
+  KwWideStringFree(*result);
+  *result = KwWideStringFromUtf8("890607", 6);
+}
+
+static void DestroyController(KwController* self) {
+  KwVariantClear(&self->HostObject);
+  KwVariantClear(&self->ResultValue);
+  destroyed = 1;
+}
+
+static const KwControllerTable controllerTable = {
+    DestroyController, {GetVersionText, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                        NULL, NULL, NULL, FireEvent, NULL}};
+
+static void Receiver(void* context, int32_t eventCode, KwController* controller) {
+  (void)controller;
+  lastContext = context;
+  lastEvent = eventCode;
+}
+
+static void CheckController(KwDispatch* hostObject) {
+  KwController controller;
+  memset(&controller, 0, sizeof controller);
+  controller.vtbl = &controllerTable.Slots;
+  KwVariantSetDispatch(&controller.HostObject, hostObject);
+  controller.OnControllerEvent.Code = Receiver;
+  controller.OnControllerEvent.Context = &controller;
+
+  KwWideString version = NULL;
+  controller.vtbl->GetVersionText(&controller, &version);
+  CHECK(KwWideStringLength(version) == 6 && version[0] == '8');
+  KwWideStringFree(version);
+  controller.vtbl->FireEvent(&controller, ce_FormDestroy);
+  CHECK(lastEvent == 304 && lastContext == &controller);
+  KwControllerDestroy(&controller);
+  CHECK(destroyed && controller.HostObject.vt == KW_VT_EMPTY);
+}
+
 int main(void) {
   KwDispatch* object = KwTestObjectCreate();
   CHECK(object != NULL);
@@ -158,6 +208,8 @@ int main(void) {
   CHECK(text && strcmp(text, "单据不存在") == 0);
   KwAnsiStringFree(text);
   KwWideStringFree(error);
+
+  CheckController(object);
 
   KwVariantClear(&relayArgs[0]);
   KwVariantClear(&relayArgs[1]);
