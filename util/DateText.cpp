@@ -7,17 +7,11 @@
 #include "FieldText.h"
 #include "Format.h"
 #include "Text.h"
+#include "Utf8Text.h"
 
 namespace {
 
 constexpr int MinguoOffset = 1911;
-
-std::string SeparatorChar(std::string_view separator) {
-  if (separator.empty()) return {};
-  size_t length = 1;
-  while (length < separator.size() && (static_cast<unsigned char>(separator[length]) & 0xC0) == 0x80) ++length;
-  return std::string(separator.substr(0, length));
-}
 
 bool IsDisplayType(int displayType) { return displayType >= 1 && displayType <= 5; }
 
@@ -31,7 +25,7 @@ std::string FormatYMD(double date) {
 std::string DateToDisplayStr(int displayType, std::string_view separator, double date) {
   if (date == 0 || !IsDisplayType(displayType)) return {};
   DateTimeParts d = DecodeDateTime(date);
-  Variant s = SeparatorChar(separator);
+  Variant s = FirstCharacter(separator);
   switch (displayType) {
     case 1: return Format("%.4d%s%.2d%s%.2d", {d.Year, s, d.Month, s, d.Day});
     case 2: return Format("%.2d%s%.2d%s%.4d", {d.Month, s, d.Day, s, d.Year});
@@ -44,7 +38,7 @@ std::string DateToDisplayStr(int displayType, std::string_view separator, double
 std::string YearMonthToDisplayStr(int displayType, std::string_view separator, double date) {
   if (date == 0 || !IsDisplayType(displayType)) return {};
   DateTimeParts d = DecodeDateTime(date);
-  Variant s = SeparatorChar(separator);
+  Variant s = FirstCharacter(separator);
   switch (displayType) {
     case 1: return Format("%.4d%s%.2d", {d.Year, s, d.Month});
     case 2:

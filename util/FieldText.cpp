@@ -1,24 +1,7 @@
 #include "FieldText.h"
 
 #include "Text.h"
-
-namespace {
-
-size_t Utf8Length(std::string_view text) {
-  size_t count = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  return count;
-}
-
-// The first character of a UTF-8 text (all of it when it is shorter).
-std::string_view FirstCharacter(std::string_view text) {
-  size_t length = 1;
-  while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) ++length;
-  return text.substr(0, length);
-}
-
-}  // namespace
+#include "Utf8Text.h"
 
 std::string GetFieldStr(std::string_view text, std::string_view separator, int n) {
   if (n < 1) return {};

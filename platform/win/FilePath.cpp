@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 std::string ToPosixPath(std::string_view path) {
@@ -25,6 +27,16 @@ bool ForceDirectories(const std::string& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   return std::filesystem::is_directory(folder, ec);
+}
+
+std::string ReadTextFile(const std::string& fileName) {
+  std::ifstream stream(fileName, std::ios::binary);
+  if (!stream) return {};
+  std::ostringstream buffer;
+  buffer << stream.rdbuf();
+  std::string text = buffer.str();
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return text;
 }
 
 bool FileExists(const std::string& fileName) {

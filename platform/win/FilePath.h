@@ -13,5 +13,7 @@ std::string IncludeTrailingSlash(std::string_view path);
 std::string ExtractFilePath(std::string_view fileName);
 // Creates the folder with all missing parents; true when it exists afterwards.
 bool ForceDirectories(const std::string& folder);
+// The file's text without a leading UTF-8 byte-order mark; empty when it cannot be read.
+std::string ReadTextFile(const std::string& fileName);
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& folder);

@@ -1,30 +1,9 @@
 #include "IniFile.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "FilePath.h"
 #include "Text.h"
 
-namespace {
-
-std::string ReadWholeFile(const std::string& fileName) {
-  std::ifstream stream(fileName, std::ios::binary);
-  if (!stream) return {};
-  std::ostringstream buffer;
-  buffer << stream.rdbuf();
-  return buffer.str();
-}
-
-std::string_view SkipByteOrderMark(std::string_view text) {
-  constexpr std::string_view bom = "\xEF\xBB\xBF";
-  return text.starts_with(bom) ? text.substr(bom.size()) : text;
-}
-
-}  // namespace
-
-IniFile::IniFile(std::string fileName) : FFileName(std::move(fileName)) {
-  Parse(SkipByteOrderMark(ReadWholeFile(FFileName)));
-}
+IniFile::IniFile(std::string fileName) : FFileName(std::move(fileName)) { Parse(ReadTextFile(FFileName)); }
 
 void IniFile::Parse(std::string_view text) {
   Section* current = nullptr;

@@ -1,8 +1,6 @@
 #include "Registry.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "FilePath.h"
 #include "Text.h"
@@ -55,14 +53,6 @@ std::optional<RegistryValue> ReadData(std::string_view data) {
   return std::nullopt;
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
-  std::ifstream stream(fileName, std::ios::binary);
-  if (!stream) return {};
-  std::ostringstream buffer;
-  buffer << stream.rdbuf();
-  return buffer.str();
-}
-
 }  // namespace
 
 std::string Registry::DefaultFileName() {
@@ -73,7 +63,7 @@ std::string Registry::DefaultFileName() {
 
 Registry Registry::Load() { return LoadFile(DefaultFileName()); }
 
-Registry Registry::LoadFile(const std::string& fileName) { return Parse(ReadWholeFile(fileName)); }
+Registry Registry::LoadFile(const std::string& fileName) { return Parse(ReadTextFile(fileName)); }
 
 std::string Registry::KeyId(RegistryRoot root, std::string_view path) {
   return std::to_string(static_cast<int>(root)) + "\\" + UpperCase(StripSlashes(path));

@@ -1,0 +1,22 @@
+#pragma once
+// Counting and cutting UTF-8 texts by characters rather than bytes.
+
+#include <cstddef>
+#include <string_view>
+
+inline bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+inline size_t Utf8Length(std::string_view text) {
+  size_t count = 0;
+  for (char c : text)
+    if (!IsUtf8Continuation(c)) ++count;
+  return count;
+}
+
+// The first character of the text (empty for an empty text).
+inline std::string_view FirstCharacter(std::string_view text) {
+  if (text.empty()) return text;
+  size_t length = 1;
+  while (length < text.size() && IsUtf8Continuation(text[length])) ++length;
+  return text.substr(0, length);
+}
