@@ -1,0 +1,44 @@
+#include "LocalServerResolver.h"
+
+#include <list>
+#include <mutex>
+
+#include "ClassRegistry.h"
+#include "DynamicLibrary.h"
+#include "Registry.h"
+
+namespace {
+
+std::mutex LoadLock;
+
+// Libraries loaded so far, kept until the process ends.
+DynamicLibrary& Loaded(const std::string& path) {
+  static std::list<DynamicLibrary> libraries;
+  for (DynamicLibrary& library : libraries)
+    if (library.FileName() == path) return library;
+  return libraries.emplace_back(path);
+}
+
+}  // namespace
+
+void LocalServerResolver::Install() { ClassRegistry::SetResolver(&LocalServerResolver::Resolve); }
+
+DispatchPtr LocalServerResolver::Resolve(const std::string& progId) {
+  std::string path = ProgIDLibraryPath(progId);
+  if (path.empty()) return nullptr;
+  LocalServerFactory* factory = nullptr;
+  {
+    std::lock_guard lock(LoadLock);
+    try {
+      factory = Loaded(path).Function<LocalServerFactory>(FactoryName);
+    } catch (const EDynamicLibraryError& e) {
+      throw EOleException("Cannot load the server library of " + progId + ": " + e.what());
+    }
+  }
+  if (!factory) throw EOleException("The library " + path + " serves no automation objects");
+  char error[512] = {};
+  DispatchPtr object;
+  if (factory(progId.c_str(), &object, error, sizeof error) != 0 || !object)
+    throw EOleException(error[0] ? std::string(error) : "The library " + path + " cannot create " + progId);
+  return object;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The connection to an application server: a TCP connection to Address:Port over which the
+// object named ServerName is called. AppServer is that object as a Dispatch. When the object was
+// created in this process instead (the in-process server), it is handed to the connection with
+// SetAppServer and the connection serves it without any socket.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "Dispatch.h"
+#include "WireCodec.h"
+
+class TSimpleObjectBroker;
+class WireChannel;
+
+class TSocketConnection {
+ public:
+  TSocketConnection();
+  TSocketConnection(const TSocketConnection&) = delete;
+  TSocketConnection& operator=(const TSocketConnection&) = delete;
+  virtual ~TSocketConnection();
+
+  const std::string& Address() const { return FAddress; }
+  void SetAddress(std::string address) { FAddress = std::move(address); }
+  int Port() const { return FPort; }
+  void SetPort(int port) { FPort = port; }
+  const std::string& ServerName() const { return FServerName; }
+  void SetServerName(std::string name) { FServerName = std::move(name); }
+  TSimpleObjectBroker* ObjectBroker() const { return FObjectBroker; }
+  void SetObjectBroker(TSimpleObjectBroker* broker) { FObjectBroker = broker; }
+  std::chrono::milliseconds ConnectTimeout() const { return FConnectTimeout; }
+  void SetConnectTimeout(std::chrono::milliseconds timeout) { FConnectTimeout = timeout; }
+  std::chrono::milliseconds CallTimeout() const { return FCallTimeout; }
+  void SetCallTimeout(std::chrono::milliseconds timeout) { FCallTimeout = timeout; }
+  void SetLimits(WireLimits limits) { FLimits = limits; }
+
+  // Connected is true while the socket is open or an in-process object is attached.
+  bool Connected() const;
+  void SetConnected(bool value) { value ? Open() : Close(); }
+  // Connects (raises EOleException with the reason when it cannot).
+  void Open();
+  void Close();
+
+  // The server object: the in-process one when attached, else the remote one while connected.
+  DispatchPtr AppServer() const;
+  void SetAppServer(DispatchPtr object) { FLocalServer = std::move(object); }
+
+ private:
+  void OpenAt(const std::string& address, int port);
+
+  std::string FAddress;
+  int FPort = 211;
+  std::string FServerName;
+  TSimpleObjectBroker* FObjectBroker = nullptr;
+  std::chrono::milliseconds FConnectTimeout{5000};
+  std::chrono::milliseconds FCallTimeout{120000};
+  WireLimits FLimits;
+  std::shared_ptr<WireChannel> FChannel;
+  DispatchPtr FRemoteServer;
+  DispatchPtr FLocalServer;
+};

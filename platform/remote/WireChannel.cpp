@@ -1,0 +1,123 @@
+#include "WireChannel.h"
+
+#include <asio.hpp>
+
+#include <functional>
+
+struct WireChannel::Io {
+  asio::io_context Context;
+  asio::ip::tcp::socket Socket{Context};
+
+  // Runs the started operation until `done` or the deadline; past it the socket is closed (which
+  // ends the operation) and the call fails.
+  void Await(const bool& done, std::chrono::steady_clock::time_point deadline, const char* what,
+             const std::function<void()>& cancel = {}) {
+    Context.restart();
+    while (!done) {
+      auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) break;
+      Context.run_one_for(deadline - now);
+    }
+    if (done) return;
+    if (cancel) cancel();
+    asio::error_code ignored;
+    Socket.close(ignored);
+    Context.restart();
+    Context.run();
+    throw EOleException(std::string("Application server did not answer in time (") + what + ")");
+  }
+};
+
+WireChannel::WireChannel(WireLimits limits) : FIo(std::make_unique<Io>()), FCodec(limits) {}
+
+WireChannel::~WireChannel() { Close(); }
+
+void WireChannel::Connect(const std::string& host, int port, std::chrono::milliseconds timeout) {
+  std::lock_guard lock(FLock);
+  asio::error_code ignored;
+  FIo->Socket.close(ignored);
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  asio::ip::tcp::resolver resolver(FIo->Context);
+  bool done = false;
+  asio::error_code error;
+  asio::ip::tcp::resolver::results_type endpoints;
+  resolver.async_resolve(host, std::to_string(port), [&](const asio::error_code& ec, auto results) {
+    error = ec;
+    endpoints = results;
+    done = true;
+  });
+  FIo->Await(done, deadline, "resolving the address", [&] { resolver.cancel(); });
+  if (error) throw EOleException("Cannot find the application server " + host + ": " + error.message());
+  done = false;
+  asio::async_connect(FIo->Socket, endpoints, [&](const asio::error_code& ec, const auto&) {
+    error = ec;
+    done = true;
+  });
+  FIo->Await(done, deadline, "connecting");
+  if (error) {
+    FIo->Socket.close(ignored);
+    throw EOleException("Cannot connect to the application server " + host + ":" + std::to_string(port) + ": " +
+                        error.message());
+  }
+  FIo->Socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+}
+
+void WireChannel::Close() {
+  std::lock_guard lock(FLock);
+  asio::error_code ignored;
+  FIo->Socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+  FIo->Socket.close(ignored);
+}
+
+bool WireChannel::Connected() const {
+  std::lock_guard lock(FLock);
+  return FIo->Socket.is_open();
+}
+
+WireReply WireChannel::Call(const WireCall& call, std::chrono::milliseconds timeout) {
+  std::lock_guard lock(FLock);
+  if (!FIo->Socket.is_open()) throw EOleException("Not connected to the application server");
+  std::string frame;
+  try {
+    frame = FCodec.EncodeCall(call);
+  } catch (const EWireError& e) {
+    throw EOleException(std::string("Cannot send the call ") + call.Method + ": " + e.what());
+  }
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  asio::error_code error;
+  bool done = false;
+  auto finish = [&](const asio::error_code& ec, size_t) {
+    error = ec;
+    done = true;
+  };
+  auto fail = [&](const std::string& what) {
+    asio::error_code ignored;
+    FIo->Socket.close(ignored);
+    throw EOleException("Application server connection lost (" + what + ")");
+  };
+  asio::async_write(FIo->Socket, asio::buffer(frame), finish);
+  FIo->Await(done, deadline, "sending");
+  if (error) fail(error.message());
+  unsigned char header[WireCodec::HeaderSize];
+  done = false;
+  asio::async_read(FIo->Socket, asio::buffer(header), finish);
+  FIo->Await(done, deadline, "waiting for the reply");
+  if (error) fail(error == asio::error::eof ? "the server closed the connection" : error.message());
+  size_t length = 0;
+  try {
+    length = FCodec.BodyLength(header);
+  } catch (const EWireError& e) {
+    fail(e.what());
+  }
+  std::string body(length, '\0');
+  done = false;
+  asio::async_read(FIo->Socket, asio::buffer(body), finish);
+  FIo->Await(done, deadline, "reading the reply");
+  if (error) fail(error.message());
+  try {
+    return FCodec.DecodeReply(body);
+  } catch (const EWireError& e) {
+    fail(std::string("malformed reply: ") + e.what());
+  }
+  return {};
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The client end of one TCP connection to an application server: sends a call frame and waits
+// for its reply. Every step has a deadline; a time-out, a broken connection or a malformed reply
+// closes the channel and raises EOleException, so a caller is never left waiting.
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "WireCodec.h"
+
+class WireChannel {
+ public:
+  explicit WireChannel(WireLimits limits = {});
+  WireChannel(const WireChannel&) = delete;
+  WireChannel& operator=(const WireChannel&) = delete;
+  ~WireChannel();
+
+  void Connect(const std::string& host, int port, std::chrono::milliseconds timeout);
+  void Close();
+  bool Connected() const;
+  WireReply Call(const WireCall& call, std::chrono::milliseconds timeout);
+
+ private:
+  struct Io;
+  std::unique_ptr<Io> FIo;
+  WireCodec FCodec;
+  mutable std::mutex FLock;
+};

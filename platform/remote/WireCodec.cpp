@@ -1,0 +1,390 @@
+#include "WireCodec.h"
+
+#include <msgpack.hpp>
+
+#include <limits>
+
+#include "CodePage.h"
+
+namespace {
+
+using Packer = msgpack::packer<msgpack::sbuffer>;
+
+constexpr uint32_t ArrayTag = varArray | varVariant;
+
+void PackText(Packer& pk, std::string_view text) {
+  pk.pack_str(static_cast<uint32_t>(text.size()));
+  pk.pack_str_body(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+void PackValue(Packer& pk, const Variant& value, size_t depth, const WireLimits& limits) {
+  const Variant& v = value.Deref();
+  if (v.IsArray()) {
+    if (depth >= limits.MaxDepth) throw EWireError("Value nested too deeply to send");
+    int dims = v.DimCount();
+    pk.pack_array(3);
+    pk.pack_uint32(ArrayTag);
+    pk.pack_array(dims);
+    size_t count = 1;
+    for (int d = 1; d <= dims; ++d) {
+      pk.pack_array(2);
+      pk.pack_int32(v.LowBound(d));
+      pk.pack_int32(v.HighBound(d));
+      count *= static_cast<size_t>(v.HighBound(d) - v.LowBound(d) + 1);
+    }
+    pk.pack_array(static_cast<uint32_t>(count));
+    if (dims == 1) {
+      for (int i = v.LowBound(1); i <= v.HighBound(1); ++i) PackValue(pk, v.At(i), depth + 1, limits);
+      return;
+    }
+    for (int j = v.LowBound(2); j <= v.HighBound(2); ++j)
+      for (int i = v.LowBound(1); i <= v.HighBound(1); ++i) PackValue(pk, v.At(i, j), depth + 1, limits);
+    return;
+  }
+  uint16_t type = v.VType();
+  switch (type) {
+    case varEmpty:
+    case varNull:
+      pk.pack_array(1);
+      pk.pack_uint16(type);
+      return;
+    case varSmallint:
+    case varInteger:
+    case varInt64:
+      pk.pack_array(2);
+      pk.pack_uint16(type);
+      pk.pack_int64(v.ToInt64());
+      return;
+    case varDouble:
+      pk.pack_array(2);
+      pk.pack_uint16(type);
+      pk.pack_double(v.ToDouble());
+      return;
+    case varDate:
+      pk.pack_array(2);
+      pk.pack_uint16(type);
+      pk.pack_double(v.ToDate());
+      return;
+    case varOleStr:
+      pk.pack_array(2);
+      pk.pack_uint16(type);
+      PackText(pk, v.ToString());
+      return;
+    case varBoolean:
+      pk.pack_array(2);
+      pk.pack_uint16(type);
+      v.ToBool() ? pk.pack_true() : pk.pack_false();
+      return;
+    case varString: {
+      const AnsiText& ansi = v.AsAnsi();
+      pk.pack_array(3);
+      pk.pack_uint16(type);
+      pk.pack_bin(static_cast<uint32_t>(ansi.Bytes.size()));
+      pk.pack_bin_body(ansi.Bytes.data(), static_cast<uint32_t>(ansi.Bytes.size()));
+      pk.pack_int32(ansi.CodePage);
+      return;
+    }
+    default:
+      throw EWireError("A value of type " + v.TypeName() + " cannot be sent");
+  }
+}
+
+std::string WithHeader(const msgpack::sbuffer& body, size_t maxFrame) {
+  if (body.size() > maxFrame) throw EWireError("Frame of " + std::to_string(body.size()) + " bytes exceeds the limit");
+  uint32_t length = static_cast<uint32_t>(body.size());
+  std::string frame;
+  frame.reserve(WireCodec::HeaderSize + body.size());
+  for (int shift = 24; shift >= 0; shift -= 8) frame.push_back(static_cast<char>((length >> shift) & 0xFF));
+  frame.append(body.data(), body.size());
+  return frame;
+}
+
+int64_t AsInteger(const msgpack::object& o) {
+  if (o.type == msgpack::type::NEGATIVE_INTEGER) return o.via.i64;
+  if (o.type == msgpack::type::POSITIVE_INTEGER && o.via.u64 <= static_cast<uint64_t>(INT64_MAX))
+    return static_cast<int64_t>(o.via.u64);
+  throw EWireError("Integer expected");
+}
+
+int64_t AsIntegerIn(const msgpack::object& o, int64_t low, int64_t high) {
+  int64_t value = AsInteger(o);
+  if (value < low || value > high) throw EWireError("Integer out of range");
+  return value;
+}
+
+// msgpack writes a whole-numbered double as an integer; the value's tag keeps it a double.
+double AsFloat(const msgpack::object& o) {
+  if (o.type == msgpack::type::FLOAT64 || o.type == msgpack::type::FLOAT32) return o.via.f64;
+  if (o.type == msgpack::type::POSITIVE_INTEGER) return static_cast<double>(o.via.u64);
+  if (o.type == msgpack::type::NEGATIVE_INTEGER) return static_cast<double>(o.via.i64);
+  throw EWireError("Number expected");
+}
+
+std::string AsText(const msgpack::object& o) {
+  if (o.type != msgpack::type::STR) throw EWireError("Text expected");
+  std::string text(o.via.str.ptr, o.via.str.size);
+  try {
+    Utf8ToUtf16(text);
+  } catch (const ECodePageError&) {
+    throw EWireError("Text is not valid UTF-8");
+  }
+  return text;
+}
+
+const msgpack::object_array& AsArray(const msgpack::object& o) {
+  if (o.type != msgpack::type::ARRAY) throw EWireError("Array expected");
+  return o.via.array;
+}
+
+void ExpectSize(const msgpack::object_array& a, uint32_t size) {
+  if (a.size != size) throw EWireError("Value has the wrong number of parts");
+}
+
+class Decoder {
+ public:
+  explicit Decoder(const WireLimits& limits) : FLimits(limits) {}
+
+  msgpack::object_handle Unpack(std::string_view body) const {
+    if (body.size() > FLimits.MaxFrame) throw EWireError("Frame exceeds the size limit");
+    // A value level uses two msgpack levels (the value and its item list); the envelope adds three.
+    msgpack::unpack_limit limit(FLimits.MaxArray, 8, FLimits.MaxString, FLimits.MaxString, 0,
+                                2 * FLimits.MaxDepth + 5);
+    try {
+      size_t offset = 0;
+      msgpack::object_handle handle = msgpack::unpack(body.data(), body.size(), offset, nullptr, nullptr, limit);
+      if (offset != body.size()) throw EWireError("Trailing bytes after the message");
+      return handle;
+    } catch (const EWireError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw EWireError(std::string("Malformed message: ") + e.what());
+    }
+  }
+
+  Variant Value(const msgpack::object& o, size_t depth) const {
+    const msgpack::object_array& a = AsArray(o);
+    if (a.size == 0) throw EWireError("Value without a type");
+    int64_t tag = AsInteger(a.ptr[0]);
+    switch (tag) {
+      case varEmpty:
+        ExpectSize(a, 1);
+        return Variant();
+      case varNull:
+        ExpectSize(a, 1);
+        return Variant::Null();
+      case varSmallint:
+        ExpectSize(a, 2);
+        return Variant(static_cast<int16_t>(AsIntegerIn(a.ptr[1], INT16_MIN, INT16_MAX)));
+      case varInteger:
+        ExpectSize(a, 2);
+        return Variant(static_cast<int32_t>(AsIntegerIn(a.ptr[1], INT32_MIN, INT32_MAX)));
+      case varInt64:
+        ExpectSize(a, 2);
+        return Variant(AsInteger(a.ptr[1]));
+      case varDouble:
+        ExpectSize(a, 2);
+        return Variant(AsFloat(a.ptr[1]));
+      case varDate:
+        ExpectSize(a, 2);
+        return Variant::Date(AsFloat(a.ptr[1]));
+      case varOleStr:
+        ExpectSize(a, 2);
+        return Variant(AsText(a.ptr[1]));
+      case varBoolean:
+        ExpectSize(a, 2);
+        if (a.ptr[1].type != msgpack::type::BOOLEAN) throw EWireError("Boolean expected");
+        return Variant(a.ptr[1].via.boolean);
+      case varString: {
+        ExpectSize(a, 3);
+        if (a.ptr[1].type != msgpack::type::BIN) throw EWireError("Bytes expected");
+        int codePage = static_cast<int>(AsIntegerIn(a.ptr[2], 0, 65535));
+        return Variant::Ansi(std::string(a.ptr[1].via.bin.ptr, a.ptr[1].via.bin.size), codePage);
+      }
+      case ArrayTag:
+        ExpectSize(a, 3);
+        return ArrayValue(a.ptr[1], a.ptr[2], depth);
+      default:
+        throw EWireError("Unknown value type " + std::to_string(tag));
+    }
+  }
+
+ private:
+  Variant ArrayValue(const msgpack::object& boundsObject, const msgpack::object& itemsObject, size_t depth) const {
+    if (depth >= FLimits.MaxDepth) throw EWireError("Value nested too deeply");
+    const msgpack::object_array& bounds = AsArray(boundsObject);
+    if (bounds.size != 1 && bounds.size != 2) throw EWireError("Arrays have one or two dimensions");
+    std::vector<ArrayBound> dims;
+    int64_t count = 1;
+    for (uint32_t d = 0; d < bounds.size; ++d) {
+      const msgpack::object_array& pair = AsArray(bounds.ptr[d]);
+      ExpectSize(pair, 2);
+      int64_t low = AsIntegerIn(pair.ptr[0], INT32_MIN, INT32_MAX);
+      int64_t high = AsIntegerIn(pair.ptr[1], INT32_MIN, INT32_MAX);
+      int64_t length = high - low + 1;
+      if (length < 0 || length > static_cast<int64_t>(FLimits.MaxArray)) throw EWireError("Array bounds out of range");
+      count *= length;
+      if (count > static_cast<int64_t>(FLimits.MaxArray)) throw EWireError("Array too large");
+      dims.push_back({static_cast<int>(low), static_cast<int>(high)});
+    }
+    const msgpack::object_array& items = AsArray(itemsObject);
+    if (static_cast<int64_t>(items.size) != count) throw EWireError("Array items do not match its bounds");
+    if (dims.size() == 1) {
+      Variant result = Variant::Array(dims[0].Low, dims[0].High);
+      for (uint32_t k = 0; k < items.size; ++k) result.At(dims[0].Low + static_cast<int>(k)) = Value(items.ptr[k], depth + 1);
+      return result;
+    }
+    Variant result = Variant::Array2(dims[0].Low, dims[0].High, dims[1].Low, dims[1].High);
+    uint32_t k = 0;
+    for (int j = dims[1].Low; j <= dims[1].High; ++j)
+      for (int i = dims[0].Low; i <= dims[0].High; ++i) result.At(i, j) = Value(items.ptr[k++], depth + 1);
+    return result;
+  }
+
+  const WireLimits& FLimits;
+};
+
+struct MapEntry {
+  std::string_view Key;
+  const msgpack::object* Value;
+};
+
+std::vector<MapEntry> Entries(const msgpack::object& o) {
+  if (o.type != msgpack::type::MAP) throw EWireError("Message is not a map");
+  std::vector<MapEntry> entries;
+  for (uint32_t i = 0; i < o.via.map.size; ++i) {
+    const msgpack::object_kv& kv = o.via.map.ptr[i];
+    if (kv.key.type != msgpack::type::STR) throw EWireError("Message key is not text");
+    entries.push_back({std::string_view(kv.key.via.str.ptr, kv.key.via.str.size), &kv.val});
+  }
+  return entries;
+}
+
+}  // namespace
+
+WireCodec::WireCodec(WireLimits limits) : FLimits(limits) {}
+
+size_t WireCodec::BodyLength(const unsigned char* header) const {
+  uint32_t length = (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
+  if (length > FLimits.MaxFrame) throw EWireError("Frame of " + std::to_string(length) + " bytes exceeds the limit");
+  return length;
+}
+
+std::string WireCodec::EncodeCall(const WireCall& call) const {
+  if (call.Args.size() > FLimits.MaxArguments) throw EWireError("Too many arguments");
+  msgpack::sbuffer buffer;
+  Packer pk(&buffer);
+  pk.pack_map(5);
+  PackText(pk, "object");
+  PackText(pk, call.Object);
+  PackText(pk, "method");
+  PackText(pk, call.Method);
+  PackText(pk, "kind");
+  pk.pack_int32(static_cast<int>(call.Kind));
+  PackText(pk, "args");
+  pk.pack_array(static_cast<uint32_t>(call.Args.size()));
+  for (const Variant& arg : call.Args) PackValue(pk, arg, 0, FLimits);
+  PackText(pk, "byref");
+  pk.pack_array(static_cast<uint32_t>(call.Args.size()));
+  for (size_t i = 0; i < call.Args.size(); ++i) (i < call.ByRef.size() && call.ByRef[i]) ? pk.pack_true() : pk.pack_false();
+  return WithHeader(buffer, FLimits.MaxFrame);
+}
+
+std::string WireCodec::EncodeReply(const WireReply& reply) const {
+  msgpack::sbuffer buffer;
+  Packer pk(&buffer);
+  if (reply.Failed) {
+    pk.pack_map(1);
+    PackText(pk, "error");
+    PackText(pk, reply.Error);
+    return WithHeader(buffer, FLimits.MaxFrame);
+  }
+  pk.pack_map(2);
+  PackText(pk, "result");
+  PackValue(pk, reply.Result, 0, FLimits);
+  PackText(pk, "byref");
+  pk.pack_array(static_cast<uint32_t>(reply.Changed.size()));
+  for (const auto& [index, value] : reply.Changed) {
+    pk.pack_array(2);
+    pk.pack_uint64(index);
+    PackValue(pk, value, 0, FLimits);
+  }
+  return WithHeader(buffer, FLimits.MaxFrame);
+}
+
+WireCall WireCodec::DecodeCall(std::string_view body) const {
+  Decoder decoder(FLimits);
+  msgpack::object_handle handle = decoder.Unpack(body);
+  WireCall call;
+  bool hasObject = false, hasMethod = false, hasArgs = false;
+  std::vector<bool> byRef;
+  for (const MapEntry& entry : Entries(handle.get())) {
+    if (entry.Key == "object") {
+      call.Object = AsText(*entry.Value);
+      hasObject = true;
+    } else if (entry.Key == "method") {
+      call.Method = AsText(*entry.Value);
+      hasMethod = true;
+    } else if (entry.Key == "kind") {
+      call.Kind = static_cast<InvokeKind>(AsIntegerIn(*entry.Value, 0, 2));
+    } else if (entry.Key == "args") {
+      const msgpack::object_array& args = AsArray(*entry.Value);
+      if (args.size > FLimits.MaxArguments) throw EWireError("Too many arguments");
+      for (uint32_t i = 0; i < args.size; ++i) call.Args.push_back(decoder.Value(args.ptr[i], 0));
+      hasArgs = true;
+    } else if (entry.Key == "byref") {
+      const msgpack::object_array& flags = AsArray(*entry.Value);
+      for (uint32_t i = 0; i < flags.size; ++i) {
+        if (flags.ptr[i].type != msgpack::type::BOOLEAN) throw EWireError("By-reference flag is not a Boolean");
+        byRef.push_back(flags.ptr[i].via.boolean);
+      }
+    } else {
+      throw EWireError("Unknown call field " + std::string(entry.Key));
+    }
+  }
+  if (!hasObject || !hasMethod || !hasArgs) throw EWireError("Call lacks its object, method or arguments");
+  if (!byRef.empty() && byRef.size() != call.Args.size()) throw EWireError("By-reference flags do not match the arguments");
+  byRef.resize(call.Args.size(), false);
+  call.ByRef = std::move(byRef);
+  return call;
+}
+
+WireReply WireCodec::DecodeReply(std::string_view body) const {
+  Decoder decoder(FLimits);
+  msgpack::object_handle handle = decoder.Unpack(body);
+  WireReply reply;
+  bool hasResult = false;
+  for (const MapEntry& entry : Entries(handle.get())) {
+    if (entry.Key == "error") {
+      reply.Failed = true;
+      reply.Error = AsText(*entry.Value);
+    } else if (entry.Key == "result") {
+      reply.Result = decoder.Value(*entry.Value, 0);
+      hasResult = true;
+    } else if (entry.Key == "byref") {
+      const msgpack::object_array& changed = AsArray(*entry.Value);
+      for (uint32_t i = 0; i < changed.size; ++i) {
+        const msgpack::object_array& pair = AsArray(changed.ptr[i]);
+        ExpectSize(pair, 2);
+        size_t index = static_cast<size_t>(AsIntegerIn(pair.ptr[0], 0, static_cast<int64_t>(FLimits.MaxArguments) - 1));
+        reply.Changed.emplace_back(index, decoder.Value(pair.ptr[1], 0));
+      }
+    } else {
+      throw EWireError("Unknown reply field " + std::string(entry.Key));
+    }
+  }
+  if (!reply.Failed && !hasResult) throw EWireError("Reply lacks its result");
+  return reply;
+}
+
+std::string WireCodec::EncodeValue(const Variant& value) const {
+  msgpack::sbuffer buffer;
+  Packer pk(&buffer);
+  PackValue(pk, value, 0, FLimits);
+  return std::string(buffer.data(), buffer.size());
+}
+
+Variant WireCodec::DecodeValue(std::string_view bytes) const {
+  Decoder decoder(FLimits);
+  msgpack::object_handle handle = decoder.Unpack(bytes);
+  return decoder.Value(handle.get(), 0);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The wire format of remote automation calls. One frame is a 4-byte big-endian body length
+// followed by one msgpack map:
+//   call:  {"object": text, "method": text, "kind": 0 method | 1 get | 2 put,
+//           "args": [value...], "byref": [bool...]}
+//   reply: {"result": value, "byref": [[index, value]...]}  or  {"error": text}
+// A value is a msgpack array whose first element is the variant's type tag:
+//   [0] empty, [1] null, [2 | 3 | 20, int] 16/32/64-bit integers, [5, float] double,
+//   [7, float] date, [8, str] Unicode string, [11, bool], [256, bin, code page] 8-bit string,
+//   [0x200C, [[low, high]...], [item...]] array (items with the first index varying fastest).
+// Every frame comes from outside: sizes, counts and nesting are bounded and checked before
+// anything is allocated, and anything malformed raises EWireError.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Dispatch.h"
+#include "Variant.h"
+
+// A frame or value that breaks the format or its limits.
+class EWireError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct WireLimits {
+  size_t MaxFrame = 1 << 20;     // bytes of one frame body
+  size_t MaxDepth = 8;           // arrays inside arrays inside a value
+  size_t MaxArray = 65536;       // elements of one array
+  size_t MaxString = 1 << 20;    // bytes of one string
+  size_t MaxArguments = 32;      // arguments of one call
+};
+
+struct WireCall {
+  std::string Object;
+  std::string Method;
+  InvokeKind Kind = InvokeKind::Method;
+  std::vector<Variant> Args;
+  std::vector<bool> ByRef;  // one flag per argument: the caller wants its changed value back
+};
+
+struct WireReply {
+  bool Failed = false;
+  std::string Error;
+  Variant Result;
+  std::vector<std::pair<size_t, Variant>> Changed;  // by-reference arguments after the call
+};
+
+class WireCodec {
+ public:
+  static constexpr size_t HeaderSize = 4;
+
+  explicit WireCodec(WireLimits limits = {});
+  const WireLimits& Limits() const { return FLimits; }
+
+  // Whole frames, length prefix included.
+  std::string EncodeCall(const WireCall& call) const;
+  std::string EncodeReply(const WireReply& reply) const;
+  // Frame bodies, without the length prefix.
+  WireCall DecodeCall(std::string_view body) const;
+  WireReply DecodeReply(std::string_view body) const;
+
+  // The body length a header announces; raises when it exceeds the frame limit.
+  size_t BodyLength(const unsigned char* header) const;
+
+  // One value alone (no prefix): the durable form of stored jobs.
+  std::string EncodeValue(const Variant& value) const;
+  Variant DecodeValue(std::string_view bytes) const;
+
+ private:
+  WireLimits FLimits;
+};

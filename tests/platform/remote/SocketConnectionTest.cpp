@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+#include "DispatchObject.h"
+#include "TSimpleObjectBroker.h"
+#include "TSocketConnection.h"
+#include "WireCodec.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A server of one behaviour on a free loopback port, for the client's side of the wire.
+class FakeServer {
+ public:
+  enum Behaviour { Echo, CloseAfterCall, NeverAnswer };
+
+  explicit FakeServer(Behaviour behaviour) : FBehaviour(behaviour), FAcceptor(FIo) {
+    asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    FAcceptor.open(endpoint.protocol());
+    FAcceptor.bind(endpoint);
+    FAcceptor.listen();
+    FThread = std::thread([this] { Serve(); });
+  }
+
+  ~FakeServer() {
+    {
+      std::lock_guard lock(FLock);
+      FStopping = true;
+    }
+    FWake.notify_all();
+    asio::error_code ignored;
+    FAcceptor.close(ignored);
+    FThread.join();
+  }
+
+  int Port() const { return FAcceptor.local_endpoint().port(); }
+  int Calls() const { return FCalls; }
+
+ private:
+  void Serve() {
+    asio::error_code ec;
+    asio::ip::tcp::socket socket = FAcceptor.accept(ec);
+    if (ec) return;
+    WireCodec codec;
+    while (true) {
+      unsigned char header[WireCodec::HeaderSize];
+      asio::read(socket, asio::buffer(header), ec);
+      if (ec) return;
+      std::string body(codec.BodyLength(header), '\0');
+      asio::read(socket, asio::buffer(body), ec);
+      if (ec) return;
+      ++FCalls;
+      WireCall call = codec.DecodeCall(body);
+      if (FBehaviour == CloseAfterCall) return;
+      if (FBehaviour == NeverAnswer) {
+        std::unique_lock lock(FLock);
+        FWake.wait_for(lock, 10s, [this] { return FStopping; });
+        return;
+      }
+      WireReply reply{false, "", call.Args.empty() ? Variant() : call.Args[0], {}};
+      if (!call.Args.empty() && call.ByRef[0]) reply.Changed.emplace_back(0, Variant("changed by " + call.Method));
+      asio::write(socket, asio::buffer(codec.EncodeReply(reply)), ec);
+    }
+  }
+
+  Behaviour FBehaviour;
+  asio::io_context FIo;
+  asio::ip::tcp::acceptor FAcceptor;
+  std::thread FThread;
+  std::atomic<int> FCalls{0};
+  std::mutex FLock;
+  std::condition_variable FWake;
+  bool FStopping = false;
+};
+
+int UnusedPort() {
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+  return acceptor.local_endpoint().port();  // closed again on return: nobody listens there
+}
+
+void Configure(TSocketConnection& connection, int port) {
+  connection.SetAddress("127.0.0.1");
+  connection.SetPort(port);
+  connection.SetServerName("RuvariVodivovO.dmReportCounter");
+  connection.SetConnectTimeout(2s);
+  connection.SetCallTimeout(2s);
+}
+
+}  // namespace
+
+TEST(SocketConnection, CallsGoOverTheWireAndChangedArgumentsComeBack) {
+  FakeServer server(FakeServer::Echo);
+  TSocketConnection connection;
+  Configure(connection, server.Port());
+  EXPECT_FALSE(connection.Connected());
+  EXPECT_EQ(connection.AppServer(), nullptr);
+  connection.Open();
+  ASSERT_TRUE(connection.Connected());
+  DispatchPtr server1 = connection.AppServer();
+  Variant args[] = {Variant::ArrayOf({"U001", "ZELR07"})};
+  Variant result = server1->Invoke("LoadTable", InvokeKind::Method, args);
+  EXPECT_EQ(result.At(1).ToString(), "ZELR07");
+  EXPECT_EQ(args[0].ToString(), "changed by LoadTable");
+  EXPECT_EQ(server1->Call("Request", {"x"}).ToString(), "x");
+  connection.Close();
+  EXPECT_FALSE(connection.Connected());
+  EXPECT_THROW(server1->Call("Request", {"after close"}), EOleException);
+}
+
+TEST(SocketConnection, BrokenOrSilentServersGiveErrorsNotHangs) {
+  struct Case {
+    FakeServer::Behaviour Behaviour;
+    const char* Expect;
+  };
+  for (Case c : {Case{FakeServer::CloseAfterCall, "closed the connection"}, Case{FakeServer::NeverAnswer, "in time"}}) {
+    FakeServer server(c.Behaviour);
+    TSocketConnection connection;
+    Configure(connection, server.Port());
+    connection.SetCallTimeout(300ms);
+    connection.Open();
+    auto started = std::chrono::steady_clock::now();
+    try {
+      connection.AppServer()->Call("Request", {"job"});
+      ADD_FAILURE() << "the call should fail";
+    } catch (const EOleException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Expect), std::string::npos) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    EXPECT_FALSE(connection.Connected());
+  }
+}
+
+TEST(SocketConnection, OpenFailsClearly) {
+  TSocketConnection noServer;
+  Configure(noServer, UnusedPort());
+  EXPECT_THROW(noServer.Open(), EOleException);
+  EXPECT_FALSE(noServer.Connected());
+
+  TSocketConnection noName;
+  Configure(noName, UnusedPort());
+  noName.SetServerName("");
+  try {
+    noName.Open();
+    ADD_FAILURE();
+  } catch (const EOleException& e) {
+    EXPECT_NE(std::string(e.what()).find("name"), std::string::npos);
+  }
+}
+
+TEST(SocketConnection, BrokerSkipsAServerThatDoesNotAnswer) {
+  FakeServer alive(FakeServer::Echo);
+  TSimpleObjectBroker broker;
+  broker.Servers = {{"127.0.0.1", UnusedPort(), true}, {"localhost", alive.Port(), true}};
+  TSocketConnection connection;
+  Configure(connection, 1);
+  connection.SetObjectBroker(&broker);
+  connection.Open();
+  EXPECT_EQ(connection.AppServer()->Call("Echo", {int32_t{5}}).ToInt(), 5);
+  EXPECT_FALSE(broker.Servers[0].Enabled);
+  EXPECT_TRUE(broker.Servers[1].Enabled);
+}
+
+TEST(SocketConnection, AnObjectOfThisProcessIsServedWithoutASocket) {
+  class Local : public DispatchObject {
+   public:
+    Local() {
+      Method("SQLType", [](std::span<Variant>) { return Variant(int32_t{3}); });
+    }
+  };
+  TSocketConnection connection;
+  connection.SetAddress("127.0.0.1");
+  connection.SetAppServer(std::make_shared<Local>());
+  EXPECT_TRUE(connection.Connected());
+  EXPECT_EQ(connection.AppServer()->Call("SQLType").ToInt(), 3);
+}

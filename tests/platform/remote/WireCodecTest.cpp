@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "CodePage.h"
+#include "DateTime.h"
+#include "DispatchObject.h"
+#include "WireCodec.h"
+
+namespace {
+
+std::string Body(const std::string& frame) { return frame.substr(WireCodec::HeaderSize); }
+
+Variant Nested(int levels) {
+  Variant value = "leaf";
+  for (int i = 0; i < levels; ++i) value = Variant::ArrayOf({value});
+  return value;
+}
+
+// A frame body assembled by hand from msgpack bytes.
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string text;
+  for (int b : bytes) text.push_back(static_cast<char>(b));
+  return text;
+}
+
+}  // namespace
+
+TEST(WireCodec, ValuesSurviveTheWireWithTheirKinds) {
+  Variant twoDims = Variant::Array2(0, 1, 3, 5);
+  for (int i = 0; i <= 1; ++i)
+    for (int j = 3; j <= 5; ++j) twoDims.Put(i, j, Variant(int32_t(i * 10 + j)));
+  Variant bounded = Variant::Array(1, 3);
+  bounded.Put(1, "一");
+  bounded.Put(2, Variant::Null());
+  const Variant values[] = {
+      Variant(),
+      Variant::Null(),
+      Variant(int16_t{-12}),
+      Variant(int32_t{2147483647}),
+      Variant(int64_t{-9007199254740993}),
+      Variant(3.25),
+      Variant::Date(EncodeDate(2024, 1, 15) + 0.5),
+      Variant(""),
+      Variant("组合单清单 Assembly"),
+      Variant::Ansi(EncodeCodePage("組合單", 950), 950),
+      Variant::Ansi("", 936),
+      Variant(true),
+      Variant::Array(0, -1),
+      bounded,
+      twoDims,
+      Variant::ArrayOf({Variant::ArrayOf({"row", int32_t{1}}), Variant::Date(1.0)}),
+  };
+  WireCodec codec;
+  for (const Variant& value : values) {
+    Variant back = codec.DecodeValue(codec.EncodeValue(value));
+    EXPECT_EQ(back.VType(), value.VType()) << value.TypeName();
+    EXPECT_TRUE(back == value) << value.TypeName();
+  }
+  EXPECT_EQ(codec.DecodeValue(codec.EncodeValue(twoDims)).LowBound(2), 3);
+  EXPECT_EQ(codec.DecodeValue(codec.EncodeValue(bounded)).LowBound(1), 1);
+}
+
+TEST(WireCodec, CallsAndRepliesRoundTrip) {
+  WireCodec codec;
+  Variant target = "by reference";
+  WireCall call{"RuvariVodivovO.dmReportCounter", "ChangeConName", InvokeKind::PropertyPut,
+                {Variant::ArrayOf({"old", "U001", "ZELR07"}), Variant::ByRef(target)}, {false, true}};
+  WireCall back = codec.DecodeCall(Body(codec.EncodeCall(call)));
+  EXPECT_EQ(back.Object, call.Object);
+  EXPECT_EQ(back.Method, "ChangeConName");
+  EXPECT_EQ(back.Kind, InvokeKind::PropertyPut);
+  ASSERT_EQ(back.Args.size(), 2u);
+  EXPECT_TRUE(back.Args[0] == call.Args[0]);
+  EXPECT_EQ(back.Args[1].ToString(), "by reference");  // a reference travels as its value
+  EXPECT_EQ(back.ByRef, (std::vector<bool>{false, true}));
+
+  WireReply reply{false, "", Variant("20261211000001"), {{1, Variant(int32_t{7})}}};
+  WireReply replyBack = codec.DecodeReply(Body(codec.EncodeReply(reply)));
+  EXPECT_FALSE(replyBack.Failed);
+  EXPECT_EQ(replyBack.Result.ToString(), "20261211000001");
+  ASSERT_EQ(replyBack.Changed.size(), 1u);
+  EXPECT_EQ(replyBack.Changed[0].first, 1u);
+
+  WireReply failure = codec.DecodeReply(Body(codec.EncodeReply({true, "失败", {}, {}})));
+  EXPECT_TRUE(failure.Failed);
+  EXPECT_EQ(failure.Error, "失败");
+}
+
+TEST(WireCodec, RefusesWhatItCannotSend) {
+  WireLimits limits;
+  limits.MaxFrame = 64;
+  WireCodec small(limits);
+  EXPECT_THROW(small.EncodeValue(Variant(DispatchPtr(std::make_shared<DispatchObject>()))), EWireError);
+  EXPECT_THROW(small.EncodeCall({"o", "m", InvokeKind::Method, {Variant(std::string(100, 'x'))}, {false}}), EWireError);
+  EXPECT_THROW(WireCodec().EncodeValue(Nested(9)), EWireError);
+  EXPECT_NO_THROW(WireCodec().EncodeValue(Nested(8)));
+}
+
+TEST(WireCodec, FrameLengthIsCheckedBeforeReading) {
+  WireLimits limits;
+  limits.MaxFrame = 1000;
+  WireCodec codec(limits);
+  const unsigned char fits[] = {0, 0, 0x03, 0xE8};
+  const unsigned char tooLong[] = {0, 0, 0x03, 0xE9};
+  const unsigned char huge[] = {0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(codec.BodyLength(fits), 1000u);
+  EXPECT_THROW(codec.BodyLength(tooLong), EWireError);
+  EXPECT_THROW(codec.BodyLength(huge), EWireError);
+}
+
+TEST(WireCodec, MalformedBodiesRaiseWireErrors) {
+  WireCodec codec;
+  std::string valid = Body(codec.EncodeCall({"o", "m", InvokeKind::Method, {Variant(int32_t{1})}, {false}}));
+  struct Case {
+    const char* Name;
+    std::string Body;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"not msgpack", "hello, server"},
+      {"truncated", valid.substr(0, valid.size() - 1)},
+      {"trailing bytes", valid + "x"},
+      {"not a map", Bytes({0x93, 0x01, 0x02, 0x03})},
+      // {"object": "o", "method": "m", "args": [[0x7777]]}: a value of an unknown type
+      {"unknown value type", Bytes({0x83, 0xA6, 'o', 'b', 'j', 'e', 'c', 't', 0xA1, 'o', 0xA6, 'm', 'e', 't', 'h', 'o', 'd',
+                                    0xA1, 'm', 0xA4, 'a', 'r', 'g', 's', 0x91, 0x91, 0xCD, 0x77, 0x77})},
+      // args: [[0x200C, [[0, 99999999]], []]]: bounds announcing far more items than the limit
+      {"array bounds beyond the limit",
+       Bytes({0x83, 0xA6, 'o', 'b', 'j', 'e', 'c', 't', 0xA1, 'o', 0xA6, 'm', 'e', 't', 'h', 'o', 'd', 0xA1, 'm', 0xA4, 'a',
+              'r', 'g', 's', 0x91, 0x93, 0xCD, 0x20, 0x0C, 0x91, 0x92, 0x00, 0xCE, 0x05, 0xF5, 0xE0, 0xFF, 0x90})},
+      // args: [[0x200C, [[0, 2]], [[0]]]]: three items announced, one given
+      {"items not matching bounds",
+       Bytes({0x83, 0xA6, 'o', 'b', 'j', 'e', 'c', 't', 0xA1, 'o', 0xA6, 'm', 'e', 't', 'h', 'o', 'd', 0xA1, 'm', 0xA4, 'a',
+              'r', 'g', 's', 0x91, 0x93, 0xCD, 0x20, 0x0C, 0x91, 0x92, 0x00, 0x02, 0x91, 0x91, 0x00})},
+      // args: [[8, "\xFF"]]: a Unicode string that is not UTF-8
+      {"invalid UTF-8", Bytes({0x83, 0xA6, 'o', 'b', 'j', 'e', 'c', 't', 0xA1, 'o', 0xA6, 'm', 'e', 't', 'h', 'o', 'd', 0xA1,
+                               'm', 0xA4, 'a', 'r', 'g', 's', 0x91, 0x92, 0x08, 0xA1, 0xFF})},
+      // {"object": "o", "method": "m"}: no arguments
+      {"missing arguments", Bytes({0x82, 0xA6, 'o', 'b', 'j', 'e', 'c', 't', 0xA1, 'o', 0xA6, 'm', 'e', 't', 'h', 'o', 'd',
+                                   0xA1, 'm'})},
+      // args: [[3, 4294967296]]: a 32-bit integer out of range
+      {"integer out of range", Bytes({0x83, 0xA6, 'o', 'b', 'j', 'e', 'c', 't', 0xA1, 'o', 0xA6, 'm', 'e', 't', 'h', 'o', 'd',
+                                      0xA1, 'm', 0xA4, 'a', 'r', 'g', 's', 0x91, 0x92, 0x03, 0xCF, 0, 0, 0, 1, 0, 0, 0, 0})},
+      {"nested too deeply", Body(WireCodec(WireLimits{1 << 20, 20, 65536, 1 << 20, 32})
+                                     .EncodeCall({"o", "m", InvokeKind::Method, {Nested(12)}, {false}}))},
+  };
+  for (const Case& c : cases) EXPECT_THROW(codec.DecodeCall(c.Body), EWireError) << c.Name;
+  EXPECT_NO_THROW(codec.DecodeCall(valid));
+}
+
+// Random damage to real frames must end in a wire error or a decoded call, never in a crash,
+// a hang or an allocation beyond the limits (the sanitizers watch the rest).
+TEST(WireCodec, SurvivesRandomDamage) {
+  WireCodec codec;
+  Variant job = Variant::ArrayOf({Variant::ArrayOf({"ZELR07", int32_t{14}, Variant::Date(45000.5)}),
+                                  Variant::Array2(0, 1, 0, 1), Variant::Ansi("\xd7\xe9", 936)});
+  std::string valid = Body(codec.EncodeCall({"o", "Request", InvokeKind::Method, {job}, {true}}));
+  std::mt19937 random(12345);
+  int decoded = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string body = valid;
+    int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      size_t at = random() % body.size();
+      switch (random() % 3) {
+        case 0: body[at] = static_cast<char>(random()); break;
+        case 1: body.erase(at, 1 + random() % 3); break;
+        default: body.insert(at, 1, static_cast<char>(random())); break;
+      }
+      if (body.empty()) body = "x";
+    }
+    try {
+      codec.DecodeCall(body);
+      ++decoded;
+    } catch (const EWireError&) {
+    }
+  }
+  EXPECT_LT(decoded, 3000);
+}
