@@ -24,6 +24,9 @@ Variant FromKwArray(const KwArray* array) {
   if (!array) throw EVariantError("Variant array is missing");
   if (array->elementSize != sizeof(KwVariant)) throw EVariantError("Variant array elements are not variants");
   const KwArrayBound* b = array->bounds;
+  for (uint16_t d = 0; d < array->dimCount && d < KW_ARRAY_MAX_DIMS; ++d)
+    if (b[d].count < 0 || static_cast<int64_t>(b[d].low) + b[d].count - 1 > INT32_MAX)
+      throw EVariantError("Invalid array bounds");
   auto high = [](const KwArrayBound& bound) { return bound.low + bound.count - 1; };
   if (array->dimCount == 1) {
     Variant result = Variant::Array(b[0].low, high(b[0]));

@@ -86,6 +86,7 @@ int32_t CallC(KwDispatch* object, const char* name, int32_t kind, KwVariant* arg
 }  // namespace
 
 TEST(AbiBridge, EveryKindRoundTrips) {
+  DispatchPtr orders = std::make_shared<Orders>();
   struct Case {
     const char* name;
     Variant value;
@@ -106,6 +107,8 @@ TEST(AbiBridge, EveryKindRoundTrips) {
        KW_VT_STRING},
       {"big5 bytes", Variant::Ansi(EncodeCodePage("組合單", 950), 950), KW_VT_STRING},
       {"no object", Variant(DispatchPtr()), KW_VT_DISPATCH},
+      {"object", Variant(orders), KW_VT_DISPATCH},
+      {"object in an array", Variant::ArrayOf({orders, Variant::Null()}), KW_VT_ARRAY | KW_VT_VARIANT},
       {"empty array", Variant::Array(5, 4), KW_VT_ARRAY | KW_VT_VARIANT},
       {"nested 2-D array", Grid(), KW_VT_ARRAY | KW_VT_VARIANT},
   };
@@ -169,6 +172,16 @@ TEST(AbiBridge, ValuesTheOtherSideCannotHoldRaise) {
   KwVariantInit(&noArray);
   noArray.vt = KW_VT_ARRAY | KW_VT_VARIANT;
   EXPECT_THROW(FromKwVariant(noArray), EVariantError);
+
+  KwArray badBounds = {1, 0, sizeof(KwVariant), nullptr, {{2, INT32_MAX}, {0, 0}}};
+  KwVariant outOfRange;
+  KwVariantInit(&outOfRange);
+  outOfRange.vt = KW_VT_ARRAY | KW_VT_VARIANT;
+  outOfRange.array = &badBounds;
+  EXPECT_THROW(FromKwVariant(outOfRange), EVariantError);
+  KwArray threeDims = {3, 0, sizeof(KwVariant), nullptr, {{0, 0}, {0, 0}}};
+  outOfRange.array = &threeDims;
+  EXPECT_THROW(FromKwVariant(outOfRange), EVariantError);
 
   const KwWideChar lone[] = {0xDC00};
   AbiVariant broken;
