@@ -33,6 +33,10 @@ std::string FolderOf(const std::string& fileName) {
   return IncludeTrailingSlash(path.parent_path().string());
 }
 
+// An object of this module with internal linkage: its address names the module this code is
+// linked into, whatever other module carries a copy of the same code.
+const char ModuleAnchor = 0;
+
 }  // namespace
 
 int SystemCodePage() {
@@ -83,7 +87,7 @@ std::string ModuleFileName(const void* address) {
 }
 
 std::string ThisModuleFolder() {
-  std::string fileName = ModuleFileName(reinterpret_cast<const void*>(&ThisModuleFolder));
+  std::string fileName = ModuleFileName(&ModuleAnchor);
   // The main program answers its name as started; /proc knows its real place.
   if (fileName.empty() || fileName.find('/') == std::string::npos) return ProgramFolder();
   return FolderOf(fileName);
