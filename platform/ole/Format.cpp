@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FloatText.h"
+
 namespace {
 
 class Formatter {
@@ -136,46 +138,13 @@ class Formatter {
     char buffer[512];
     if (type == 'e' || type == 'g') {
       int digits = precision < 0 ? 15 : std::max(precision, 1);
-      value = HalfAwayFromZero(value, digits, false);
-      if (type == 'e') {
-        std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, value);
-        return ExponentThreeDigits(buffer);
-      }
-      std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
-      return ShortExponent(buffer);
+      if (type == 'g') return FloatToGeneralText(value, digits);
+      std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, HalfAwayFromZero(value, digits, false));
+      return ExponentThreeDigits(buffer);
     }
     int decimals = precision < 0 ? 2 : std::min(precision, 18);
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, HalfAwayFromZero(value, decimals, true));
     return type == 'f' ? std::string(buffer) : Thousands(buffer);
-  }
-
-  // printf rounds a value lying exactly halfway between two results to the even digit; the
-  // classic formatting rounds it away from zero. `kept` counts the digits kept: decimals after
-  // the point when `fixed`, significant digits otherwise. A value exactly halfway is moved one
-  // step away from zero, which changes no digit but the rounded one.
-  static double HalfAwayFromZero(double value, int kept, bool fixed) {
-    if (value == 0) return value;
-    // 41 significant digits show the exact value far enough: a double that is not halfway
-    // differs from halfway within its first 17 significant digits.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.40e", std::fabs(value));
-    std::string text = buffer;
-    size_t e = text.find('e');
-    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-    int exponent = std::atoi(text.c_str() + e + 1);
-    int index = fixed ? exponent + 1 + kept : kept;
-    if (index < 0 || index >= static_cast<int>(digits.size()) || digits[index] != '5') return value;
-    if (digits.find_first_not_of('0', index + 1) != std::string::npos) return value;
-    return std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
-  }
-
-  // "1E+20" -> "1E20", "1E-05" -> "1E-5": the general format writes the shortest exponent.
-  static std::string ShortExponent(std::string text) {
-    size_t e = text.find('E');
-    if (e == std::string::npos) return text;
-    std::string exponent = text.substr(e + 2);
-    exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
-    return text.substr(0, e + 1) + (text[e + 1] == '-' ? "-" : "") + exponent;
   }
 
   static std::string ExponentThreeDigits(std::string text) {

@@ -8,6 +8,7 @@
 
 #include "CodePage.h"
 #include "DateTime.h"
+#include "FloatText.h"
 #include "Dispatch.h"
 #include "Text.h"
 
@@ -46,20 +47,6 @@ bool ParseDateTime(std::string_view text, double& result) {
   }
   result = date >= 0 ? date + time : date - time;
   return true;
-}
-
-std::string FloatToText(double value) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15G", value);
-  std::string text = buffer;
-  size_t e = text.find('E');
-  if (e == std::string::npos) return text;
-  std::string mantissa = text.substr(0, e);
-  std::string exponent = text.substr(e + 1);
-  bool negative = exponent[0] == '-';
-  exponent = exponent.substr(1);
-  exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
-  return mantissa + "E" + (negative ? "-" : "") + exponent;
 }
 
 std::string DateToText(double value) {
@@ -254,7 +241,7 @@ std::string Variant::ToString() const {
     case 2: return std::to_string(std::get<int16_t>(v));
     case 3: return std::to_string(std::get<int32_t>(v));
     case 4: return std::to_string(std::get<int64_t>(v));
-    case 5: return FloatToText(std::get<double>(v));
+    case 5: return FloatToGeneralText(std::get<double>(v), 15);
     case 6: return DateToText(std::get<DateValue>(v).Days);
     case 7: return std::get<bool>(v) ? "True" : "False";
     case 8: return std::get<std::string>(v);

@@ -76,6 +76,7 @@ TEST(Variant, ConversionsToDoubleBooleanAndDate) {
   EXPECT_THROW(Variant::ArrayOf({1}).ToDouble(), EVariantError);
   EXPECT_EQ(Variant(1e20).ToString(), "1E20");
   EXPECT_EQ(Variant(-1.5e-7).ToString(), "-1.5E-7");
+  EXPECT_EQ(Variant(12345678901234.25).ToString(), "12345678901234.3");  // exactly halfway at 15 digits
   EXPECT_EQ(Variant::Date(0.25).ToString(), "06:00:00");
 }
 
