@@ -25,19 +25,6 @@ TEST(Format, Directives) {
       {"%.2f", {3.14159}, "3.14"},
       {"%n", {1234567.891}, "1,234,567.89"},
       {"%s", {"extra args are ignored"}, "extra args are ignored"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.format);
-    EXPECT_EQ(Format(c.format, std::span<const Variant>(c.args)), c.expected);
-  }
-}
-
-TEST(Format, NumbersShowAsTheClassicFormattingDoes) {
-  struct Case {
-    const char* format;
-    std::vector<Variant> args;
-    const char* expected;
-  } cases[] = {
       // Negative Smallint and Integer values are 32-bit in hexadecimal and unsigned form.
       {"%x", {-1}, "FFFFFFFF"},
       {"%x", {int16_t(-2)}, "FFFFFFFE"},
@@ -79,4 +66,8 @@ TEST(Format, ArgumentsThatDoNotFitRaise) {
   EXPECT_THROW(Format("%s %s", {"only one"}), EConvertError);
   EXPECT_THROW(Format("%", {}), EConvertError);
   EXPECT_THROW(Format("%q", {1}), EConvertError);
+  EXPECT_THROW(Format("%*d", {"4", 7}), EConvertError);
+  EXPECT_THROW(Format("%.5", {1}), EConvertError);
+  EXPECT_THROW(Format("%d", {Variant::Null()}), EConvertError);
+  EXPECT_THROW(Format("%999999d", {1}), EConvertError);
 }
