@@ -1,0 +1,269 @@
+#include "TAppServerListener.h"
+
+#include <asio.hpp>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "Text.h"
+
+namespace {
+
+struct LessNoCase {
+  bool operator()(const std::string& a, const std::string& b) const { return CompareText(a, b) < 0; }
+};
+
+}  // namespace
+
+class Session;
+
+struct TAppServerListener::State {
+  Options Opts;
+  Factory MakeObject;
+  Logger Log;
+  WireCodec Codec;
+  std::unique_ptr<asio::io_context> Io;
+  std::unique_ptr<asio::ip::tcp::acceptor> Acceptor;
+  std::unique_ptr<asio::executor_work_guard<asio::io_context::executor_type>> Work;
+  std::vector<std::thread> Threads;
+  std::atomic<size_t> Clients{0};
+  std::mutex Lock;
+  std::set<std::shared_ptr<Session>> Sessions;
+  int BoundPort = 0;
+
+  State(Options options, Factory factory, Logger logger)
+      : Opts(std::move(options)), MakeObject(std::move(factory)), Log(std::move(logger)), Codec(Opts.Limits) {}
+
+  void Note(const std::string& line) const {
+    if (Log) Log(line);
+  }
+};
+
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  Session(asio::ip::tcp::socket socket, std::shared_ptr<TAppServerListener::State> state)
+      : FSocket(std::move(socket)), FTimer(FSocket.get_executor()), FState(std::move(state)) {
+    asio::error_code ec;
+    auto peer = FSocket.remote_endpoint(ec);
+    FPeer = ec ? std::string("unknown peer") : peer.address().to_string() + ":" + std::to_string(peer.port());
+  }
+
+  void Start() { asio::dispatch(FSocket.get_executor(), [self = shared_from_this()] { self->ReadHeader(); }); }
+
+  void Reject(const std::string& text) {
+    asio::dispatch(FSocket.get_executor(), [self = shared_from_this(), text] {
+      self->Send(self->ErrorFrame(text), true);
+    });
+  }
+
+  void Close() {
+    asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->Shut(); });
+  }
+
+ private:
+  void Shut() {
+    asio::error_code ignored;
+    FTimer.cancel();
+    FSocket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    FSocket.close(ignored);
+  }
+
+  void Finish() {
+    Shut();
+    std::lock_guard lock(FState->Lock);
+    FState->Sessions.erase(shared_from_this());
+  }
+
+  void Arm(std::chrono::milliseconds timeout) {
+    FTimer.expires_after(timeout);
+    FTimer.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+      if (ec) return;
+      self->FState->Note("closing " + self->FPeer + ": no data in time");
+      self->Shut();
+    });
+  }
+
+  void ReadHeader() {
+    Arm(FState->Opts.IdleTimeout);
+    asio::async_read(FSocket, asio::buffer(FHeader), [self = shared_from_this()](const asio::error_code& ec, size_t) {
+      self->FTimer.cancel();
+      if (ec) return self->Finish();
+      size_t length = 0;
+      try {
+        length = self->FState->Codec.BodyLength(self->FHeader);
+      } catch (const EWireError& e) {
+        return self->Refuse(e.what());
+      }
+      self->ReadBody(length);
+    });
+  }
+
+  void ReadBody(size_t length) {
+    FBody.assign(length, '\0');
+    Arm(FState->Opts.FrameTimeout);
+    asio::async_read(FSocket, asio::buffer(FBody), [self = shared_from_this()](const asio::error_code& ec, size_t) {
+      self->FTimer.cancel();
+      if (ec) return self->Finish();
+      self->Handle();
+    });
+  }
+
+  void Refuse(const std::string& reason) {
+    FState->Note("malformed frame from " + FPeer + ": " + reason);
+    Send(ErrorFrame("Malformed frame: " + reason), true);
+  }
+
+  std::string ErrorFrame(const std::string& text) const {
+    WireReply reply;
+    reply.Failed = true;
+    reply.Error = text;
+    return FState->Codec.EncodeReply(reply);
+  }
+
+  DispatchPtr Object(const std::string& name) {
+    auto found = FObjects.find(name);
+    if (found != FObjects.end()) return found->second;
+    DispatchPtr object = FState->MakeObject(name);
+    if (!object) throw EOleException("Invalid class string: " + name);
+    FObjects[name] = object;
+    return object;
+  }
+
+  void Handle() {
+    WireCall call;
+    try {
+      call = FState->Codec.DecodeCall(FBody);
+    } catch (const EWireError& e) {
+      return Refuse(e.what());
+    }
+    FBody.clear();
+    WireReply reply;
+    try {
+      std::vector<std::pair<size_t, Variant>> before;
+      for (size_t i = 0; i < call.Args.size(); ++i)
+        if (call.ByRef[i]) before.emplace_back(i, call.Args[i]);
+      reply.Result = Object(call.Object)->Invoke(call.Method, call.Kind, call.Args);
+      for (auto& [index, value] : before)
+        if (!(call.Args[index] == value)) reply.Changed.emplace_back(index, call.Args[index]);
+    } catch (const std::exception& e) {
+      reply = WireReply{true, e.what(), {}, {}};
+    } catch (...) {
+      reply = WireReply{true, "Unknown failure in " + call.Method, {}, {}};
+    }
+    std::string frame;
+    try {
+      frame = FState->Codec.EncodeReply(reply);
+    } catch (const EWireError& e) {
+      frame = ErrorFrame(std::string("The answer cannot be sent: ") + e.what());
+    }
+    Send(std::move(frame), false);
+  }
+
+  void Send(std::string frame, bool closeAfter) {
+    FOut = std::move(frame);
+    Arm(FState->Opts.FrameTimeout);
+    asio::async_write(FSocket, asio::buffer(FOut),
+                      [self = shared_from_this(), closeAfter](const asio::error_code& ec, size_t) {
+                        self->FTimer.cancel();
+                        if (ec || closeAfter) return self->Finish();
+                        self->ReadHeader();
+                      });
+  }
+
+  asio::ip::tcp::socket FSocket;
+  asio::steady_timer FTimer;
+  std::shared_ptr<TAppServerListener::State> FState;
+  std::string FPeer;
+  unsigned char FHeader[WireCodec::HeaderSize] = {};
+  std::string FBody;
+  std::string FOut;
+  std::map<std::string, DispatchPtr, LessNoCase> FObjects;
+
+ public:
+  // Counts the client while the session lives.
+  struct Slot {
+    std::atomic<size_t>& Count;
+    explicit Slot(std::atomic<size_t>& count) : Count(count) { ++Count; }
+    ~Slot() { --Count; }
+  };
+  std::unique_ptr<Slot> Seat;
+};
+
+namespace {
+
+void Accept(const std::shared_ptr<TAppServerListener::State>& state) {
+  state->Acceptor->async_accept(asio::make_strand(*state->Io), [state](const asio::error_code& ec,
+                                                                       asio::ip::tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || !state->Acceptor->is_open()) return;
+    if (!ec) {
+      asio::error_code ignored;
+      socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+      auto session = std::make_shared<Session>(std::move(socket), state);
+      {
+        std::lock_guard lock(state->Lock);
+        state->Sessions.insert(session);
+      }
+      if (state->Clients.load() >= state->Opts.MaxClients) {
+        state->Note("refusing a client: " + std::to_string(state->Opts.MaxClients) + " clients already connected");
+        session->Reject("Server busy: too many clients");
+      } else {
+        session->Seat = std::make_unique<Session::Slot>(state->Clients);
+        session->Start();
+      }
+    }
+    Accept(state);
+  });
+}
+
+}  // namespace
+
+TAppServerListener::TAppServerListener(Options options, Factory factory, Logger logger)
+    : FState(std::make_shared<State>(std::move(options), std::move(factory), std::move(logger))) {}
+
+TAppServerListener::~TAppServerListener() { Stop(); }
+
+void TAppServerListener::Start() {
+  State& s = *FState;
+  s.Io = std::make_unique<asio::io_context>(static_cast<int>(s.Opts.Workers));
+  asio::ip::tcp::endpoint endpoint(asio::ip::make_address(s.Opts.Address), static_cast<unsigned short>(s.Opts.Port));
+  s.Acceptor = std::make_unique<asio::ip::tcp::acceptor>(asio::make_strand(*s.Io));
+  s.Acceptor->open(endpoint.protocol());
+  s.Acceptor->set_option(asio::ip::tcp::acceptor::reuse_address(true));
+  s.Acceptor->bind(endpoint);
+  s.Acceptor->listen();
+  s.BoundPort = s.Acceptor->local_endpoint().port();
+  s.Work = std::make_unique<asio::executor_work_guard<asio::io_context::executor_type>>(s.Io->get_executor());
+  Accept(FState);
+  for (size_t i = 0; i < std::max<size_t>(1, s.Opts.Workers); ++i) s.Threads.emplace_back([io = s.Io.get()] { io->run(); });
+  s.Note("listening on " + s.Opts.Address + ":" + std::to_string(s.BoundPort));
+}
+
+void TAppServerListener::Stop() {
+  State& s = *FState;
+  if (!s.Io) return;
+  // Runs on the acceptor's strand, so no session is accepted after the others were closed.
+  asio::post(s.Acceptor->get_executor(), [state = FState] {
+    asio::error_code ignored;
+    state->Acceptor->close(ignored);
+    std::lock_guard lock(state->Lock);
+    for (const auto& session : state->Sessions) session->Close();
+  });
+  s.Work.reset();
+  for (std::thread& thread : s.Threads) thread.join();
+  s.Threads.clear();
+  {
+    std::lock_guard lock(s.Lock);
+    s.Sessions.clear();
+  }
+  s.Acceptor.reset();
+  s.Io.reset();
+  s.Note("stopped");
+}
+
+int TAppServerListener::Port() const { return FState->BoundPort; }
+
+size_t TAppServerListener::ClientCount() const { return FState->Clients.load(); }

@@ -1,0 +1,50 @@
+#pragma once
+// Serves automation objects over TCP, one call frame at a time per connection (the wire format
+// of WireCodec). Each connection gets its own objects, created by the factory on the first call
+// that names them. Limits: a bounded number of clients (one more is told "busy" and closed), a
+// deadline for every frame to arrive once begun and for an idle connection, frame size, nesting
+// and counts as WireLimits says. A malformed frame is answered with an error, then the
+// connection is closed; an error raised by an object is answered and the connection stays.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Dispatch.h"
+#include "WireCodec.h"
+
+class TAppServerListener {
+ public:
+  // Answers the object for a name, or nullptr when this server does not serve it.
+  using Factory = std::function<DispatchPtr(const std::string& objectName)>;
+  using Logger = std::function<void(const std::string& line)>;
+
+  struct Options {
+    std::string Address = "127.0.0.1";
+    int Port = 211;  // 0: any free port
+    size_t MaxClients = 64;
+    size_t Workers = 4;
+    std::chrono::milliseconds IdleTimeout{std::chrono::minutes(10)};
+    std::chrono::milliseconds FrameTimeout{std::chrono::seconds(10)};
+    WireLimits Limits;
+  };
+
+  TAppServerListener(Options options, Factory factory, Logger logger = {});
+  TAppServerListener(const TAppServerListener&) = delete;
+  TAppServerListener& operator=(const TAppServerListener&) = delete;
+  ~TAppServerListener();
+
+  // Binds and starts serving; raises when the address cannot be bound.
+  void Start();
+  // Stops accepting, closes every connection (a call in progress is finished first) and waits.
+  void Stop();
+  int Port() const;
+  size_t ClientCount() const;
+
+  // The listener's shared state, defined where it is implemented.
+  struct State;
+
+ private:
+  std::shared_ptr<State> FState;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Fills a company database with a realistic demo company: two companies, twenty users with
+// their rights, the assembly-order report's program master, footers and sign-offs, a few
+// thousand assembly orders over the last two years, system settings and information, and the
+// message texts the report forms show, in simplified Chinese, traditional Chinese and English.
+// The same seed number always gives the same data (apart from the dates, which end today).
+
+#include <cstdint>
+#include <string>
+
+class TCompanyStore;
+
+class TDemoCompany {
+ public:
+  struct Options {
+    int Orders = 3000;
+    uint32_t Seed = 20260101;
+    double Today = 0;  // the last day of the orders; 0 means today
+  };
+
+  explicit TDemoCompany(Options options) : FOptions(options) {}
+  void Fill(TCompanyStore& store) const;
+
+ private:
+  void AddCompanies(TCompanyStore& store) const;
+  void AddUsers(TCompanyStore& store) const;
+  void AddProgram(TCompanyStore& store) const;
+  void AddFootersAndSignOffs(TCompanyStore& store) const;
+  void AddOrders(TCompanyStore& store) const;
+  void AddMessages(TCompanyStore& store) const;
+
+  Options FOptions;
+};

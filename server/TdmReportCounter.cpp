@@ -1,0 +1,225 @@
+#include "TdmReportCounter.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "DateTime.h"
+#include "TCompanyStore.h"
+#include "TJobArray.h"
+#include "Text.h"
+#include "WireCodec.h"
+
+namespace {
+
+constexpr size_t MaxSchemeName = 20;
+const char* const SchemeProvider = "pvdConSave";
+
+std::string Today() {
+  DateTimeParts now = DecodeDateTime(Now());
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", now.Year, now.Month, now.Day);
+  return text;
+}
+
+size_t CharacterCount(const std::string& utf8) {
+  size_t count = 0;
+  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+// The elements of a zero-based argument array as texts; raises when it is not one or is short.
+std::vector<std::string> TextItems(const Variant& value, size_t count, const char* what) {
+  const Variant& array = value.Deref();
+  if (!array.IsArray() || array.DimCount() != 1 || array.LowBound(1) != 0 || array.HighBound(1) + 1 < static_cast<int>(count))
+    throw EOleException(std::string(what) + ": expected an array of " + std::to_string(count) + " elements from index 0");
+  std::vector<std::string> items;
+  for (size_t i = 0; i < count; ++i) items.push_back(VarToStr(array.At(static_cast<int>(i)).Deref()));
+  return items;
+}
+
+std::string CheckSchemeName(const std::string& name) {
+  if (Trim(name).empty()) return "The scheme name is empty";
+  if (CharacterCount(name) > MaxSchemeName) return "The scheme name is longer than 20 characters";
+  return {};
+}
+
+Variant Texts(const std::vector<std::string>& texts) {
+  std::vector<Variant> items(texts.begin(), texts.end());
+  return Variant::ArrayOf(std::move(items));
+}
+
+}  // namespace
+
+TdmReportCounter::TdmReportCounter(const std::string& databasePath)
+    : FStore(std::make_unique<TCompanyStore>(databasePath, false)) {
+  Method("Request", [this](std::span<Variant> args) { return Request(Arg(args, 0)); });
+  Method("Request1", [this](std::span<Variant> args) {
+    return Request1(Arg(args, 0), args.size() > 1 ? args[1] : Variant());
+  });
+  Method("ErrorDescript", [this](std::span<Variant>) { return Variant(ErrorDescript()); });
+  Method("SQLType", [this](std::span<Variant>) { return Variant(SQLType()); });
+  Method("GetPower", [this](std::span<Variant> args) { return GetPower(Arg(args, 0)); });
+  Method("UpdateStatus1", [this](std::span<Variant> args) {
+    UpdateStatus1(Arg(args, 0), args.size() > 1 ? args[1] : Variant(), args.size() > 2 ? args[2] : Variant());
+    return Variant();
+  });
+  Method("LoadTable", [this](std::span<Variant> args) {
+    LoadTable(Arg(args, 0));
+    return Variant();
+  });
+  Method("InsertConTable", [this](std::span<Variant> args) { return Variant(InsertConTable(Arg(args, 0))); });
+  Method("DeleteConTable", [this](std::span<Variant> args) { return Variant(DeleteConTable(Arg(args, 0))); });
+  Method("ChangeConName", [this](std::span<Variant> args) {
+    return Variant(ChangeConName(Arg(args, 0), Arg(args, 1)));
+  });
+  Method("AS_GetRecords", [this](std::span<Variant> args) { return GetRecords(Arg(args, 0)); });
+}
+
+TdmReportCounter::~TdmReportCounter() = default;
+
+Variant TdmReportCounter::Invoke(std::string_view name, InvokeKind kind, std::span<Variant> args) {
+  try {
+    return DispatchObject::Invoke(name, kind, args);
+  } catch (const EOleException&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw EOleException(std::string(name) + ": " + e.what());
+  }
+}
+
+Variant TdmReportCounter::Request(const Variant& job) { return Submit(job, "Request", {}); }
+
+Variant TdmReportCounter::Request1(const Variant& job, const Variant& computerName) {
+  return Submit(job, "Request1", VarToStr(computerName.Deref()));
+}
+
+Variant TdmReportCounter::Submit(const Variant& job, const std::string& source, const std::string& computerName) {
+  try {
+    TJobArray shape(job);
+    TCompanyStore::JobRecord record;
+    record.Source = source;
+    record.ProgramId = shape.ProgramId;
+    record.CompanyId = shape.CompanyId;
+    record.UserId = shape.UserId;
+    record.DatabaseName = shape.DatabaseName;
+    record.ProgramKind = shape.ProgramKind;
+    record.RunMode = shape.RunMode;
+    record.StartTime = shape.StartTime;
+    record.Periodic = shape.Periodic;
+    record.ComputerName = computerName;
+    record.Status = source == "Request" ? "queued" : "logged";
+    record.CreatedAt = Now();
+    record.JobData = WireCodec().EncodeValue(job);
+    std::string jobId = FStore->AddJob(Today(), record);
+    FLastError.clear();
+    return Variant(jobId);
+  } catch (const std::exception& e) {
+    FLastError = e.what();
+    return Variant("ERROR");
+  }
+}
+
+Variant TdmReportCounter::GetPower(const Variant& params) {
+  std::vector<std::string> items = TextItems(params, 3, "GetPower");
+  const std::string& userId = items[1];
+  std::string programId = UpperCase(items[2]);
+  auto rights = FStore->Rights(userId, programId);
+  TCompanyStore::RightsRecord r = rights ? *rights : TCompanyStore::RightsRecord{userId, programId, "none", "N", "N",
+                                                                                 "NNNNNNNN", "", "", "", "", "", {}};
+  std::string tokens = r.Role + "," + r.CanRun + "," + r.CanExport + "," + r.Rights + "," + r.Department + "," + r.Remark;
+  Variant limits = Variant::Array(0, static_cast<int>(r.Limits.size()));
+  limits.Put(0, Variant(std::to_string(r.Limits.size())));
+  for (size_t i = 0; i < r.Limits.size(); ++i) limits.Put(static_cast<int>(i + 1), Variant(r.Limits[i]));
+  return Variant::ArrayOf({Variant(programId), Variant(tokens), Variant(r.Level2), Variant(r.Level3),
+                           Variant(r.BaseLimited), limits});
+}
+
+void TdmReportCounter::UpdateStatus1(const Variant& jobId, const Variant& messageLog, const Variant& now) {
+  std::string id = VarToStr(jobId.Deref());
+  double when = Now();
+  try {
+    if (!now.Deref().IsBlank()) when = now.Deref().ToDate();
+  } catch (const EVariantError&) {
+    // An unreadable time stamp is replaced by the server's own clock.
+  }
+  if (!FStore->UpdateJobStatus(id, VarToStr(messageLog.Deref()), when)) FLastError = "No job " + id + " to update";
+}
+
+void TdmReportCounter::LoadTable(const Variant& params) {
+  std::vector<std::string> items = TextItems(params, 2, "LoadTable");
+  FSchemeUser = items[0];
+  FSchemeProgram = UpperCase(items[1]);
+}
+
+std::string TdmReportCounter::SchemeCall(const char* what, const std::function<std::string()>& body) {
+  try {
+    std::string answer = body();
+    if (!answer.empty()) FLastError = answer;
+    return answer;
+  } catch (const std::exception& e) {
+    FLastError = std::string(what) + ": " + e.what();
+    return FLastError;
+  }
+}
+
+std::string TdmReportCounter::InsertConTable(const Variant& params) {
+  return SchemeCall("InsertConTable", [&]() -> std::string {
+    std::vector<std::string> items = TextItems(params, 7, "InsertConTable");
+    std::string fault = CheckSchemeName(items[0]);
+    if (!fault.empty()) return fault;
+    if (Trim(items[1]).empty()) return "The scheme has no owner";
+    TCompanyStore::SchemeRecord scheme{items[0], items[1], UpperCase(items[3]), items[4], items[5], items[2]};
+    if (scheme.CreateDate.empty()) scheme.CreateDate = Today();
+    bool replace = false;
+    try {
+      replace = params.Deref().At(6).Deref().ToBool();
+    } catch (const EVariantError&) {
+      return "The replace flag is not a Boolean";
+    }
+    if (replace) {
+      FStore->ReplaceScheme(scheme);
+      return {};
+    }
+    if (FStore->SchemeExists(scheme.Creator, scheme.Programme, scheme.Name))
+      return "A scheme named " + scheme.Name + " already exists";
+    FStore->InsertScheme(scheme);
+    return {};
+  });
+}
+
+std::string TdmReportCounter::DeleteConTable(const Variant& params) {
+  return SchemeCall("DeleteConTable", [&]() -> std::string {
+    std::vector<std::string> items = TextItems(params, 3, "DeleteConTable");
+    if (!FStore->DeleteScheme(items[1], UpperCase(items[2]), items[0])) return "No scheme named " + items[0];
+    return {};
+  });
+}
+
+std::string TdmReportCounter::ChangeConName(const Variant& oldKey, const Variant& newKey) {
+  return SchemeCall("ChangeConName", [&]() -> std::string {
+    std::vector<std::string> from = TextItems(oldKey, 3, "ChangeConName");
+    std::vector<std::string> to = TextItems(newKey, 3, "ChangeConName");
+    if (from[1] != to[1] || !SameText(from[2], to[2])) return "A scheme keeps its owner and program when renamed";
+    std::string fault = CheckSchemeName(to[0]);
+    if (!fault.empty()) return fault;
+    if (from[0] == to[0]) return {};
+    std::string programme = UpperCase(from[2]);
+    if (FStore->SchemeExists(from[1], programme, to[0])) return "A scheme named " + to[0] + " already exists";
+    if (!FStore->RenameScheme(from[1], programme, from[0], to[0])) return "No scheme named " + from[0];
+    return {};
+  });
+}
+
+Variant TdmReportCounter::GetRecords(const Variant& providerName) {
+  std::string provider = VarToStr(providerName.Deref());
+  if (!SameText(provider, SchemeProvider)) throw EOleException("Unknown provider: " + provider);
+  std::vector<TCompanyStore::SchemeRecord> schemes;
+  if (!FSchemeUser.empty()) schemes = FStore->Schemes(FSchemeUser, FSchemeProgram);
+  Variant rows = Variant::Array(0, static_cast<int>(schemes.size()) - 1);
+  for (size_t i = 0; i < schemes.size(); ++i) {
+    const auto& s = schemes[i];
+    rows.Put(static_cast<int>(i), Texts({s.Name, s.Creator, s.Programme, s.Fields, s.Values, s.CreateDate}));
+  }
+  Variant fields = Texts({"NCONDITION", "CREATOR", "PROGRAMME", "SCONDITION", "VCONDITION", "CREATE_DATE"});
+  return Variant::ArrayOf({fields, rows});
+}

@@ -1,0 +1,37 @@
+// seed: creates a demo company database.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+
+#include "TCompanyStore.h"
+#include "TDemoCompany.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Creates a demo company database: companies, users and rights, the assembly-order "
+               "report's settings, footers and sign-offs, assembly orders and message texts."};
+  std::string database;
+  TDemoCompany::Options options;
+  bool force = false;
+  app.add_option("-d,--database", database, "database file to create")->required();
+  app.add_option("--orders", options.Orders, "number of assembly orders")->capture_default_str()->check(CLI::Range(0, 500000));
+  app.add_option("--seed", options.Seed, "random seed of the demo data")->capture_default_str();
+  app.add_flag("-f,--force", force, "replace an existing file");
+  CLI11_PARSE(app, argc, argv);
+  try {
+    if (std::filesystem::exists(database)) {
+      if (!force) {
+        std::cerr << "seed: " << database << " exists; use --force to replace it" << std::endl;
+        return 1;
+      }
+      for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(database + suffix);
+    }
+    TCompanyStore store(database, true);
+    TDemoCompany(options).Fill(store);
+    std::cerr << "seed: wrote " << database << " with " << options.Orders << " assembly orders" << std::endl;
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "seed: " << e.what() << std::endl;
+    return 1;
+  }
+}

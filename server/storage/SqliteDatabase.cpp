@@ -1,0 +1,48 @@
+#include "SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+namespace {
+constexpr int BusyTimeoutMs = 10000;
+}
+
+SqliteDatabase::SqliteDatabase(const std::string& path, bool create) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(path.c_str(), &FDb, flags, nullptr) != SQLITE_OK) {
+    std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
+    sqlite3_close(FDb);
+    throw ESqliteError("Cannot open the company database " + path + ": " + message);
+  }
+  sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+  sqlite3_extended_result_codes(FDb, 1);
+}
+
+SqliteDatabase::~SqliteDatabase() { sqlite3_close(FDb); }
+
+void SqliteDatabase::Exec(std::string_view sql) {
+  char* error = nullptr;
+  std::string text(sql);
+  if (sqlite3_exec(FDb, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    std::string message = error ? error : sqlite3_errmsg(FDb);
+    sqlite3_free(error);
+    throw ESqliteError("Database statement failed: " + message);
+  }
+}
+
+int64_t SqliteDatabase::Changes() const { return sqlite3_changes64(FDb); }
+
+SqliteDatabase::Transaction::Transaction(SqliteDatabase& db) : FDb(db) { FDb.Exec("BEGIN IMMEDIATE"); }
+
+SqliteDatabase::Transaction::~Transaction() {
+  if (!FOpen) return;
+  try {
+    FDb.Exec("ROLLBACK");
+  } catch (const ESqliteError&) {
+    // The transaction is gone already (the connection rolled it back itself).
+  }
+}
+
+void SqliteDatabase::Transaction::Commit() {
+  FDb.Exec("COMMIT");
+  FOpen = false;
+}

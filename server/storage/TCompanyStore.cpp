@@ -1,0 +1,396 @@
+#include "TCompanyStore.h"
+
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+const char* const Schema = R"SQL(
+CREATE TABLE IF NOT EXISTS ADMMB (
+  MB001 TEXT PRIMARY KEY, MB002 TEXT NOT NULL DEFAULT '', MB003 TEXT NOT NULL DEFAULT '',
+  MB004 TEXT NOT NULL DEFAULT 'R', MB005 TEXT NOT NULL DEFAULT 'N', MB006 TEXT NOT NULL DEFAULT '',
+  MB007 TEXT NOT NULL DEFAULT '', MB008 TEXT NOT NULL DEFAULT '', MB009 TEXT NOT NULL DEFAULT 'N');
+CREATE TABLE IF NOT EXISTS CMSMT (
+  MT001 TEXT PRIMARY KEY, MT002 TEXT NOT NULL DEFAULT '', MT003 TEXT NOT NULL DEFAULT 'Y',
+  MT004 TEXT NOT NULL DEFAULT 'N', MT005 TEXT NOT NULL DEFAULT '', MT006 TEXT NOT NULL DEFAULT '',
+  MT007 TEXT NOT NULL DEFAULT '', MT008 TEXT NOT NULL DEFAULT '', MT009 TEXT NOT NULL DEFAULT 'Y',
+  MT010 TEXT NOT NULL DEFAULT 'N', MT011 TEXT NOT NULL DEFAULT '', MT012 TEXT NOT NULL DEFAULT '',
+  MT013 TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS CMSMS (
+  MS001 TEXT NOT NULL, MS002 TEXT NOT NULL, MS003 TEXT NOT NULL DEFAULT '',
+  MS004 TEXT NOT NULL DEFAULT '', MS005 TEXT NOT NULL DEFAULT '', MS006 TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (MS001, MS002));
+CREATE TABLE IF NOT EXISTS CMSMA (
+  MA001 TEXT PRIMARY KEY, MA002 TEXT NOT NULL DEFAULT '', MA003 TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS BOMTD (
+  TD001 TEXT NOT NULL, TD002 TEXT NOT NULL, TD003 TEXT NOT NULL, TD004 TEXT NOT NULL,
+  TD005 TEXT NOT NULL DEFAULT '', TD006 TEXT NOT NULL DEFAULT '', TD007 REAL NOT NULL DEFAULT 0,
+  TD008 REAL NOT NULL DEFAULT 0, TD009 REAL NOT NULL DEFAULT 0, TD010 TEXT NOT NULL DEFAULT '',
+  TD011 TEXT NOT NULL DEFAULT 'N' CHECK (TD011 IN ('Y', 'N', 'V')), TD012 TEXT NOT NULL DEFAULT '',
+  TD013 TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (TD001, TD002));
+CREATE INDEX IF NOT EXISTS BOMTD_ASSEMBLY_DATE ON BOMTD (TD003);
+CREATE INDEX IF NOT EXISTS BOMTD_DOCUMENT_DATE ON BOMTD (TD004);
+CREATE TABLE IF NOT EXISTS KWTMA (
+  MA001 TEXT PRIMARY KEY, MA002 TEXT NOT NULL DEFAULT '', MA003 TEXT NOT NULL DEFAULT '',
+  MA004 TEXT NOT NULL DEFAULT '', MA005 TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS KWTINTMA (
+  MA001 TEXT PRIMARY KEY, MA002 TEXT NOT NULL DEFAULT '', MA003 TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS COMPANY (
+  COMPANY_ID TEXT PRIMARY KEY, NAME TEXT NOT NULL DEFAULT '', DB_NAME TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS SYSINFO (
+  COMPANY_ID TEXT NOT NULL, NAME TEXT NOT NULL, VALUE TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (COMPANY_ID, NAME));
+CREATE TABLE IF NOT EXISTS MESSAGES (
+  MSG_TYPE TEXT NOT NULL, MSG_ID TEXT NOT NULL, TEXT_GB TEXT NOT NULL DEFAULT '',
+  TEXT_BIG5 TEXT NOT NULL DEFAULT '', TEXT_EN TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (MSG_TYPE, MSG_ID));
+CREATE TABLE IF NOT EXISTS USER_RIGHTS (
+  USER_ID TEXT NOT NULL, PROGRAM_ID TEXT NOT NULL, ROLE TEXT NOT NULL DEFAULT '',
+  CAN_RUN TEXT NOT NULL DEFAULT 'N', CAN_EXPORT TEXT NOT NULL DEFAULT 'N',
+  RIGHTS TEXT NOT NULL DEFAULT 'NNNNNNNN', DEPARTMENT TEXT NOT NULL DEFAULT '',
+  REMARK TEXT NOT NULL DEFAULT '', LEVEL2 TEXT NOT NULL DEFAULT '', LEVEL3 TEXT NOT NULL DEFAULT '',
+  BASE_LIMITED TEXT NOT NULL DEFAULT '', LIMITS TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (USER_ID, PROGRAM_ID));
+CREATE TABLE IF NOT EXISTS CONDITION_SCHEMES (
+  NCONDITION TEXT NOT NULL, CREATOR TEXT NOT NULL, PROGRAMME TEXT NOT NULL,
+  SCONDITION TEXT NOT NULL DEFAULT '', VCONDITION TEXT NOT NULL DEFAULT '',
+  CREATE_DATE TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (CREATOR, PROGRAMME, NCONDITION));
+CREATE TABLE IF NOT EXISTS JOB_QUEUE (
+  JOB_ID TEXT PRIMARY KEY, JOB_DATE TEXT NOT NULL, JOB_SEQ INTEGER NOT NULL, SOURCE TEXT NOT NULL,
+  PROGRAM_ID TEXT NOT NULL, COMPANY_ID TEXT NOT NULL, USER_ID TEXT NOT NULL,
+  DATABASE_NAME TEXT NOT NULL DEFAULT '', PROGRAM_KIND TEXT NOT NULL DEFAULT '',
+  RUN_MODE INTEGER NOT NULL DEFAULT 0, START_TIME REAL NOT NULL DEFAULT 0,
+  PERIODIC INTEGER NOT NULL DEFAULT 0, COMPUTER_NAME TEXT NOT NULL DEFAULT '',
+  STATUS TEXT NOT NULL, MESSAGE_LOG TEXT NOT NULL DEFAULT '', STATUS_TIME REAL NOT NULL DEFAULT 0,
+  CREATED_AT REAL NOT NULL, JOB_DATA BLOB NOT NULL,
+  UNIQUE (JOB_DATE, JOB_SEQ));
+CREATE INDEX IF NOT EXISTS JOB_QUEUE_STATUS ON JOB_QUEUE (STATUS, START_TIME);
+)SQL";
+
+// Positional rows of the master tables, by table and sub-code: the statement answers the
+// columns in the order the forms read them; its parameters are the caller's, in order.
+struct RowQuery {
+  const char* Sql;
+  size_t Params;
+};
+
+const std::map<std::pair<std::string, std::string>, RowQuery>& MasterQueries() {
+  static const std::map<std::pair<std::string, std::string>, RowQuery> queries = {
+      {{"ADMMB", "01"}, {"SELECT MB002, MB003, MB004, MB006, MB005, MB007, MB001, MB008 FROM ADMMB WHERE MB001 = ?1", 1}},
+      {{"ADMMB", "11"}, {"SELECT MB001, MB002, MB004, MB009 FROM ADMMB WHERE MB001 = upper(?1)", 1}},
+      {{"CMSMT", "01"},
+       {"SELECT MT002, MT003, MT004, MT005, MT006, MT007, MT008, MT009, MT010, MT011, MT012, MT013 "
+        "FROM CMSMT WHERE MT001 = ?1",
+        1}},
+      {{"CMSMS", "01"}, {"SELECT MS002, MS004, MS005, MS006, MS003 FROM CMSMS WHERE MS001 = ?1 AND MS002 = ?2", 2}},
+      {{"CMSMA", "02"}, {"SELECT MA002, MA003 FROM CMSMA WHERE MA001 = '02'", 0}},
+      {{"KWTMA", "01"}, {"SELECT MA001, MA002, MA003, MA004 FROM KWTMA WHERE MA001 = ?1", 1}},
+      {{"BOMTD", "01"}, {"SELECT TD001, TD002, TD003, TD004, TD006, TD011 FROM BOMTD WHERE TD001 = ?1 AND TD002 = ?2", 2}},
+      {{"GENES", "01"},
+       {"SELECT NCONDITION, CREATOR, PROGRAMME, CREATE_DATE FROM CONDITION_SCHEMES "
+        "WHERE NCONDITION = ?1 AND CREATOR = ?2 AND PROGRAMME = ?3",
+        3}},
+  };
+  return queries;
+}
+
+const std::map<std::pair<std::string, std::string>, RowQuery>& LookupQueries() {
+  static const std::map<std::pair<std::string, std::string>, RowQuery> queries = {
+      {{"CMSMS", "01"}, {"SELECT MS002, MS003, MS004, MS005, MS006 FROM CMSMS WHERE MS001 = ?1 ORDER BY MS002", 1}},
+      {{"KWTMA", "04"}, {"SELECT MA001, MA002, MA003, MA004 FROM KWTMA ORDER BY MA001", 0}},
+      {{"BOMTD", "01"},
+       {"SELECT TD001, TD002, TD003, TD004, TD006, TD011 FROM BOMTD "
+        "WHERE TD001 LIKE trim(?1) || '%' AND TD002 LIKE trim(?2) || '%' ORDER BY TD001, TD002 LIMIT 500",
+        2}},
+  };
+  return queries;
+}
+
+TCompanyStore::Row ReadRow(const SqliteStatement& statement, int columns) {
+  TCompanyStore::Row row;
+  for (int c = 0; c < columns; ++c) row.push_back(statement.Text(c));
+  return row;
+}
+
+int ColumnCount(const char* sql) {
+  // The selected columns of our own fixed statements: the commas before FROM, plus one.
+  std::string text(sql);
+  size_t from = text.find(" FROM ");
+  int count = 1;
+  for (size_t i = 0; i < from; ++i) count += text[i] == ',';
+  return count;
+}
+
+void BindParams(SqliteStatement& statement, const std::vector<std::string>& params, size_t count) {
+  for (size_t i = 0; i < count; ++i) statement.Bind(static_cast<int>(i + 1), i < params.size() ? params[i] : std::string());
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TCompanyStore::TCompanyStore(const std::string& path, bool create) : FDb(path, create) {
+  FDb.Exec("PRAGMA journal_mode=WAL");
+  FDb.Exec("PRAGMA synchronous=FULL");
+  FDb.Exec("PRAGMA foreign_keys=ON");
+  CreateSchema();
+}
+
+void TCompanyStore::CreateSchema() { FDb.Exec(Schema); }
+
+std::string TCompanyStore::AddJob(const std::string& jobDate, const JobRecord& job) {
+  SqliteDatabase::Transaction transaction(FDb);
+  SqliteStatement next = FDb.Prepare("SELECT COALESCE(MAX(JOB_SEQ), 0) + 1 FROM JOB_QUEUE WHERE JOB_DATE = ?1");
+  next.Bind(1, jobDate);
+  next.Step();
+  int64_t sequence = next.Int(0);
+  char number[24];
+  std::snprintf(number, sizeof number, "%06lld", static_cast<long long>(sequence));
+  std::string jobId = jobDate + number;
+  SqliteStatement insert = FDb.Prepare(
+      "INSERT INTO JOB_QUEUE (JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, DATABASE_NAME, "
+      "PROGRAM_KIND, RUN_MODE, START_TIME, PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, "
+      "JOB_DATA) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)");
+  insert.Bind(1, jobId).Bind(2, jobDate).Bind(3, sequence).Bind(4, job.Source).Bind(5, job.ProgramId);
+  insert.Bind(6, job.CompanyId).Bind(7, job.UserId).Bind(8, job.DatabaseName).Bind(9, job.ProgramKind);
+  insert.Bind(10, static_cast<int64_t>(job.RunMode)).Bind(11, job.StartTime).Bind(12, int64_t{job.Periodic});
+  insert.Bind(13, job.ComputerName).Bind(14, job.Status).Bind(15, job.MessageLog).Bind(16, job.StatusTime);
+  insert.Bind(17, job.CreatedAt).BindBlob(18, job.JobData);
+  insert.Run();
+  transaction.Commit();
+  return jobId;
+}
+
+std::optional<TCompanyStore::JobRecord> TCompanyStore::ReadJob(const std::string& jobId) {
+  SqliteStatement query = FDb.Prepare(
+      "SELECT JOB_ID, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, DATABASE_NAME, PROGRAM_KIND, RUN_MODE, START_TIME, "
+      "PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, JOB_DATA FROM JOB_QUEUE WHERE JOB_ID = ?1");
+  query.Bind(1, jobId);
+  if (!query.Step()) return std::nullopt;
+  JobRecord job;
+  job.JobId = query.Text(0);
+  job.Source = query.Text(1);
+  job.ProgramId = query.Text(2);
+  job.CompanyId = query.Text(3);
+  job.UserId = query.Text(4);
+  job.DatabaseName = query.Text(5);
+  job.ProgramKind = query.Text(6);
+  job.RunMode = static_cast<int>(query.Int(7));
+  job.StartTime = query.Float(8);
+  job.Periodic = query.Int(9) != 0;
+  job.ComputerName = query.Text(10);
+  job.Status = query.Text(11);
+  job.MessageLog = query.Text(12);
+  job.StatusTime = query.Float(13);
+  job.CreatedAt = query.Float(14);
+  job.JobData = query.Text(15);
+  return job;
+}
+
+bool TCompanyStore::UpdateJobStatus(const std::string& jobId, const std::string& messageLog, double when) {
+  SqliteStatement update = FDb.Prepare("UPDATE JOB_QUEUE SET MESSAGE_LOG = ?2, STATUS_TIME = ?3 WHERE JOB_ID = ?1");
+  update.Bind(1, jobId).Bind(2, messageLog).Bind(3, when);
+  update.Run();
+  return FDb.Changes() > 0;
+}
+
+int64_t TCompanyStore::JobCount() {
+  SqliteStatement query = FDb.Prepare("SELECT COUNT(*) FROM JOB_QUEUE");
+  query.Step();
+  return query.Int(0);
+}
+
+std::vector<TCompanyStore::SchemeRecord> TCompanyStore::Schemes(const std::string& creator, const std::string& programme) {
+  SqliteStatement query = FDb.Prepare(
+      "SELECT NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE FROM CONDITION_SCHEMES "
+      "WHERE CREATOR = ?1 AND PROGRAMME = ?2 ORDER BY NCONDITION");
+  query.Bind(1, creator).Bind(2, programme);
+  std::vector<SchemeRecord> schemes;
+  while (query.Step())
+    schemes.push_back({query.Text(0), query.Text(1), query.Text(2), query.Text(3), query.Text(4), query.Text(5)});
+  return schemes;
+}
+
+bool TCompanyStore::SchemeExists(const std::string& creator, const std::string& programme, const std::string& name) {
+  SqliteStatement query = FDb.Prepare(
+      "SELECT 1 FROM CONDITION_SCHEMES WHERE CREATOR = ?1 AND PROGRAMME = ?2 AND NCONDITION = ?3");
+  query.Bind(1, creator).Bind(2, programme).Bind(3, name);
+  return query.Step();
+}
+
+void TCompanyStore::InsertScheme(const SchemeRecord& s) {
+  SqliteStatement insert = FDb.Prepare(
+      "INSERT INTO CONDITION_SCHEMES (NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  insert.Bind(1, s.Name).Bind(2, s.Creator).Bind(3, s.Programme).Bind(4, s.Fields).Bind(5, s.Values).Bind(6, s.CreateDate);
+  insert.Run();
+}
+
+void TCompanyStore::ReplaceScheme(const SchemeRecord& s) {
+  SqliteStatement upsert = FDb.Prepare(
+      "INSERT INTO CONDITION_SCHEMES (NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (CREATOR, PROGRAMME, NCONDITION) DO UPDATE SET "
+      "SCONDITION = excluded.SCONDITION, VCONDITION = excluded.VCONDITION, CREATE_DATE = excluded.CREATE_DATE");
+  upsert.Bind(1, s.Name).Bind(2, s.Creator).Bind(3, s.Programme).Bind(4, s.Fields).Bind(5, s.Values).Bind(6, s.CreateDate);
+  upsert.Run();
+}
+
+bool TCompanyStore::DeleteScheme(const std::string& creator, const std::string& programme, const std::string& name) {
+  SqliteStatement remove = FDb.Prepare(
+      "DELETE FROM CONDITION_SCHEMES WHERE CREATOR = ?1 AND PROGRAMME = ?2 AND NCONDITION = ?3");
+  remove.Bind(1, creator).Bind(2, programme).Bind(3, name);
+  remove.Run();
+  return FDb.Changes() > 0;
+}
+
+bool TCompanyStore::RenameScheme(const std::string& creator, const std::string& programme, const std::string& oldName,
+                                 const std::string& newName) {
+  SqliteStatement rename = FDb.Prepare(
+      "UPDATE CONDITION_SCHEMES SET NCONDITION = ?4 WHERE CREATOR = ?1 AND PROGRAMME = ?2 AND NCONDITION = ?3");
+  rename.Bind(1, creator).Bind(2, programme).Bind(3, oldName).Bind(4, newName);
+  rename.Run();
+  return FDb.Changes() > 0;
+}
+
+std::optional<TCompanyStore::RightsRecord> TCompanyStore::Rights(const std::string& userId, const std::string& programId) {
+  SqliteStatement query = FDb.Prepare(
+      "SELECT ROLE, CAN_RUN, CAN_EXPORT, RIGHTS, DEPARTMENT, REMARK, LEVEL2, LEVEL3, BASE_LIMITED, LIMITS "
+      "FROM USER_RIGHTS WHERE USER_ID = ?1 AND PROGRAM_ID = upper(?2)");
+  query.Bind(1, userId).Bind(2, programId);
+  if (!query.Step()) return std::nullopt;
+  return RightsRecord{userId,         programId,      query.Text(0), query.Text(1), query.Text(2),
+                      query.Text(3),  query.Text(4),  query.Text(5), query.Text(6), query.Text(7),
+                      query.Text(8),  SplitLines(query.Text(9))};
+}
+
+std::optional<TCompanyStore::Row> TCompanyStore::MasterRow(const std::string& table, const std::string& kind,
+                                                           const std::vector<std::string>& params) {
+  auto found = MasterQueries().find({table, kind});
+  if (found == MasterQueries().end()) throw std::invalid_argument("No master check for " + table + " " + kind);
+  SqliteStatement query = FDb.Prepare(found->second.Sql);
+  BindParams(query, params, found->second.Params);
+  if (!query.Step()) return std::nullopt;
+  return ReadRow(query, ColumnCount(found->second.Sql));
+}
+
+std::vector<TCompanyStore::Row> TCompanyStore::LookupRows(const std::string& table, const std::string& kind,
+                                                          const std::vector<std::string>& params) {
+  auto found = LookupQueries().find({table, kind});
+  if (found == LookupQueries().end()) throw std::invalid_argument("No lookup for " + table + " " + kind);
+  SqliteStatement query = FDb.Prepare(found->second.Sql);
+  BindParams(query, params, found->second.Params);
+  std::vector<Row> rows;
+  int columns = ColumnCount(found->second.Sql);
+  while (query.Step()) rows.push_back(ReadRow(query, columns));
+  return rows;
+}
+
+std::vector<std::pair<std::string, std::string>> TCompanyStore::SysInfo(const std::string& companyId) {
+  SqliteStatement query = FDb.Prepare("SELECT NAME, VALUE FROM SYSINFO WHERE COMPANY_ID = ?1 ORDER BY NAME");
+  query.Bind(1, companyId);
+  std::vector<std::pair<std::string, std::string>> values;
+  while (query.Step()) values.emplace_back(query.Text(0), query.Text(1));
+  return values;
+}
+
+std::optional<std::string> TCompanyStore::SystemSetting(const std::string& key) {
+  SqliteStatement query = FDb.Prepare("SELECT MA003 FROM KWTINTMA WHERE MA001 = ?1");
+  query.Bind(1, key);
+  if (!query.Step()) return std::nullopt;
+  return query.Text(0);
+}
+
+std::optional<std::string> TCompanyStore::Message(const std::string& type, const std::string& id, int codePage) {
+  const char* sql = codePage == 936   ? "SELECT TEXT_GB FROM MESSAGES WHERE MSG_TYPE = ?1 AND MSG_ID = ?2"
+                    : codePage == 950 ? "SELECT TEXT_BIG5 FROM MESSAGES WHERE MSG_TYPE = ?1 AND MSG_ID = ?2"
+                                      : "SELECT TEXT_EN FROM MESSAGES WHERE MSG_TYPE = ?1 AND MSG_ID = ?2";
+  SqliteStatement query = FDb.Prepare(sql);
+  query.Bind(1, type).Bind(2, id);
+  if (!query.Step()) return std::nullopt;
+  return query.Text(0);
+}
+
+void TCompanyStore::BeginBulk() { FDb.Exec("BEGIN IMMEDIATE"); }
+
+void TCompanyStore::CommitBulk() { FDb.Exec("COMMIT"); }
+
+void TCompanyStore::InsertRow(const char* sql, const Row& columns, size_t count) {
+  if (columns.size() != count) throw std::invalid_argument("Expected " + std::to_string(count) + " columns");
+  SqliteStatement insert = FDb.Prepare(sql);
+  BindParams(insert, columns, count);
+  insert.Run();
+}
+
+void TCompanyStore::AddCompany(const std::string& id, const std::string& name, const std::string& dbName) {
+  InsertRow("INSERT OR REPLACE INTO COMPANY (COMPANY_ID, NAME, DB_NAME) VALUES (?1, ?2, ?3)", {id, name, dbName}, 3);
+}
+
+void TCompanyStore::SetSysInfo(const std::string& companyId, const std::string& name, const std::string& value) {
+  InsertRow("INSERT OR REPLACE INTO SYSINFO (COMPANY_ID, NAME, VALUE) VALUES (?1, ?2, ?3)", {companyId, name, value}, 3);
+}
+
+void TCompanyStore::SetSystemSetting(const std::string& key, const std::string& description, const std::string& value) {
+  InsertRow("INSERT OR REPLACE INTO KWTINTMA (MA001, MA002, MA003) VALUES (?1, ?2, ?3)", {key, description, value}, 3);
+}
+
+void TCompanyStore::AddUser(const Row& columns) {
+  InsertRow("INSERT OR REPLACE INTO KWTMA (MA001, MA002, MA003, MA004, MA005) VALUES (?1, ?2, ?3, ?4, ?5)", columns, 5);
+}
+
+void TCompanyStore::AddProgram(const Row& columns) {
+  InsertRow("INSERT OR REPLACE INTO ADMMB (MB001, MB002, MB003, MB004, MB005, MB006, MB007, MB008, MB009) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+            columns, 9);
+}
+
+void TCompanyStore::AddReportDefaults(const Row& columns) {
+  InsertRow("INSERT OR REPLACE INTO CMSMT (MT001, MT002, MT003, MT004, MT005, MT006, MT007, MT008, MT009, MT010, "
+            "MT011, MT012, MT013) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
+            columns, 13);
+}
+
+void TCompanyStore::AddNote(const Row& columns) {
+  InsertRow("INSERT OR REPLACE INTO CMSMS (MS001, MS002, MS003, MS004, MS005, MS006) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+            columns, 6);
+}
+
+void TCompanyStore::SetSiteSetting(const std::string& code, const std::string& address, const std::string& description) {
+  InsertRow("INSERT OR REPLACE INTO CMSMA (MA001, MA002, MA003) VALUES (?1, ?2, ?3)", {code, address, description}, 3);
+}
+
+void TCompanyStore::AddAssemblyOrder(const AssemblyOrder& o) {
+  SqliteStatement insert = FDb.Prepare(
+      "INSERT OR REPLACE INTO BOMTD (TD001, TD002, TD003, TD004, TD005, TD006, TD007, TD008, TD009, TD010, TD011, "
+      "TD012, TD013) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+  insert.Bind(1, o.OrderType).Bind(2, o.OrderNo).Bind(3, o.AssemblyDate).Bind(4, o.DocumentDate);
+  insert.Bind(5, o.ProductCode).Bind(6, o.ProductName).Bind(7, o.Quantity).Bind(8, o.UnitCost).Bind(9, o.TotalCost);
+  insert.Bind(10, o.Warehouse).Bind(11, o.Status).Bind(12, o.Creator).Bind(13, o.Remark);
+  insert.Run();
+}
+
+void TCompanyStore::AddMessage(const MessageText& m) {
+  InsertRow("INSERT OR REPLACE INTO MESSAGES (MSG_TYPE, MSG_ID, TEXT_GB, TEXT_BIG5, TEXT_EN) VALUES (?1, ?2, ?3, ?4, ?5)",
+            {m.Type, m.Id, m.Simplified, m.Traditional, m.English}, 5);
+}
+
+void TCompanyStore::SetRights(const RightsRecord& r) {
+  InsertRow("INSERT OR REPLACE INTO USER_RIGHTS (USER_ID, PROGRAM_ID, ROLE, CAN_RUN, CAN_EXPORT, RIGHTS, DEPARTMENT, "
+            "REMARK, LEVEL2, LEVEL3, BASE_LIMITED, LIMITS) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+            {r.UserId, r.ProgramId, r.Role, r.CanRun, r.CanExport, r.Rights, r.Department, r.Remark, r.Level2, r.Level3,
+             r.BaseLimited, JoinLines(r.Limits)},
+            12);
+}
