@@ -50,24 +50,28 @@ Variant ConvertCopy(const Variant& value, const Converter& convert, const char* 
   }
 }
 
+// Converts with the code page, then with the system's when that gives nothing; empty when
+// neither can convert.
+std::string ConvertWithFallback(std::string_view input, int codePage,
+                                std::string (*convert)(std::string_view, int)) {
+  for (int page : {codePage, SystemCodePage()}) {
+    try {
+      std::string output = convert(input, page);
+      if (!output.empty() || input.empty()) return output;
+    } catch (const ECodePageError&) {
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string WideToCodePage(std::string_view text, int codePage) {
-  try {
-    std::string bytes = EncodeCodePage(text, codePage);
-    if (!bytes.empty() || text.empty()) return bytes;
-  } catch (const ECodePageError&) {
-  }
-  return EncodeCodePage(text, SystemCodePage());
+  return ConvertWithFallback(text, codePage, EncodeCodePage);
 }
 
 std::string CodePageToWide(std::string_view bytes, int codePage) {
-  try {
-    std::string text = DecodeCodePage(bytes, codePage);
-    if (!text.empty() || bytes.empty()) return text;
-  } catch (const ECodePageError&) {
-  }
-  return DecodeCodePage(bytes, SystemCodePage());
+  return ConvertWithFallback(bytes, codePage, DecodeCodePage);
 }
 
 Variant VarToCodePage(const Variant& value, int codePage) {

@@ -7,7 +7,8 @@
 
 #include "Variant.h"
 
-// The text's bytes in the code page; the system's code page when that gives nothing.
+// The text's bytes in the code page; the system's code page when that gives nothing; empty when
+// neither converts (an invalid UTF-8 text).
 std::string WideToCodePage(std::string_view text, int codePage);
 // The bytes decoded from the code page; the system's code page when that gives nothing.
 std::string CodePageToWide(std::string_view bytes, int codePage);

@@ -21,6 +21,7 @@ TEST(CodePageTextTest, TextConversions) {
   EXPECT_EQ(WideToCodePage("组合单", 99999), GB);
   EXPECT_EQ(CodePageToWide(GB, 99999), "组合单");
   EXPECT_EQ(WideToCodePage("", 950), "");
+  EXPECT_EQ(WideToCodePage("bad \xff utf-8", 936), "");
 }
 
 TEST(CodePageTextTest, VarToCodePageReachesStringsByShape) {
