@@ -65,7 +65,7 @@ class Variant {
   Variant(int32_t value) : FValue(value) {}
   Variant(int64_t value) : FValue(value) {}
   Variant(double value) : FValue(value) {}
-  Variant(const char* text) : FValue(std::string(text)) {}
+  Variant(const char* text) : FValue(std::string(text ? text : "")) {}  // a null pointer is an empty text
   Variant(std::string text) : FValue(std::move(text)) {}
   Variant(std::string_view text) : FValue(std::string(text)) {}
   Variant(AnsiText text) : FValue(std::move(text)) {}

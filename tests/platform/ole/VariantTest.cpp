@@ -36,6 +36,7 @@ TEST(Variant, UnconvertibleValuesRaise) {
   EXPECT_THROW(Variant(int64_t(1) << 40).ToInt(), EVariantError);
   EXPECT_THROW(Variant("x").ToBool(), EVariantError);
   EXPECT_EQ(VarToStr(Variant::Null()), "");
+  EXPECT_EQ(Variant(static_cast<const char*>(nullptr)), Variant(""));
 }
 
 TEST(Variant, ConversionsToDoubleBooleanAndDate) {
