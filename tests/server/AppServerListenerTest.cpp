@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+
+#include <future>
+#include <set>
+#include <thread>
+
+#include "DispatchObject.h"
+#include "TAppServerListener.h"
+#include "TCompanyStore.h"
+#include "TSampleJob.h"
+#include "TSocketConnection.h"
+#include "TdmReportCounter.h"
+#include "TempFolder.h"
+#include "WireCodec.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class TestObject : public DispatchObject {
+ public:
+  TestObject() {
+    Method("Echo", [](std::span<Variant> args) { return Arg(args, 0); });
+    Method("Sleep", [](std::span<Variant> args) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(Arg(args, 0).ToInt()));
+      return Variant("slept");
+    });
+    Method("Fail", [](std::span<Variant>) -> Variant { throw EOleException("refused by the object"); });
+  }
+};
+
+TAppServerListener::Options TestOptions() {
+  TAppServerListener::Options options;
+  options.Port = 0;
+  options.Workers = 1;
+  options.FrameTimeout = 300ms;
+  options.IdleTimeout = 5s;
+  return options;
+}
+
+DispatchPtr MakeTestObject(const std::string& name) {
+  return name == "Test.Object" ? std::make_shared<TestObject>() : nullptr;
+}
+
+// A client that writes raw bytes and reads raw frames, each read bounded by a deadline.
+class RawClient {
+ public:
+  explicit RawClient(int port) : FSocket(FIo) {
+    FSocket.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+  }
+  void Send(const std::string& bytes) { asio::write(FSocket, asio::buffer(bytes)); }
+
+  // The next reply frame, or nothing when the connection ends (or stays silent past the deadline).
+  std::optional<WireReply> Read(std::chrono::milliseconds timeout = 3s) {
+    unsigned char header[WireCodec::HeaderSize];
+    if (!ReadExactly(header, sizeof header, timeout)) return std::nullopt;
+    std::string body(WireCodec().BodyLength(header), '\0');
+    if (!ReadExactly(body.data(), body.size(), timeout)) return std::nullopt;
+    return WireCodec().DecodeReply(body);
+  }
+
+  // True when the server closes the connection within the time.
+  bool ClosedWithin(std::chrono::milliseconds timeout) {
+    char byte;
+    auto started = std::chrono::steady_clock::now();
+    return !ReadExactly(&byte, 1, timeout) && std::chrono::steady_clock::now() - started < timeout;
+  }
+
+ private:
+  bool ReadExactly(void* data, size_t size, std::chrono::milliseconds timeout) {
+    asio::error_code error = asio::error::would_block;
+    asio::async_read(FSocket, asio::buffer(data, size), [&](const asio::error_code& ec, size_t) { error = ec; });
+    FIo.restart();
+    FIo.run_for(timeout);
+    if (error == asio::error::would_block) {
+      FSocket.cancel();
+      FIo.restart();
+      FIo.run();
+      return false;
+    }
+    return !error;
+  }
+
+  asio::io_context FIo;
+  asio::ip::tcp::socket FSocket;
+};
+
+std::string Frame(const std::string& body) {
+  std::string frame;
+  uint32_t length = static_cast<uint32_t>(body.size());
+  for (int shift = 24; shift >= 0; shift -= 8) frame.push_back(static_cast<char>((length >> shift) & 0xFF));
+  return frame + body;
+}
+
+std::unique_ptr<TSocketConnection> Client(int port, const std::string& objectName = "Test.Object") {
+  auto connection = std::make_unique<TSocketConnection>();
+  connection->SetAddress("127.0.0.1");
+  connection->SetPort(port);
+  connection->SetServerName(objectName);
+  connection->SetCallTimeout(5s);
+  connection->Open();
+  return connection;
+}
+
+}  // namespace
+
+TEST(AppServerListener, MalformedFramesAreAnsweredAndClosedWhileOthersAreServed) {
+  TAppServerListener listener(TestOptions(), MakeTestObject);
+  listener.Start();
+  auto good = Client(listener.Port());
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+  };
+  const Case cases[] = {
+      {"not msgpack", Frame("hello, server")},
+      {"a call without arguments", Frame(std::string("\x82\xA6object\xA1o\xA6method\xA1m", 19))},
+      {"a length beyond the limit", std::string("\x7F\xFF\xFF\xFF", 4)},
+  };
+  for (const Case& c : cases) {
+    RawClient raw(listener.Port());
+    raw.Send(c.Bytes);
+    std::optional<WireReply> reply = raw.Read();
+    ASSERT_TRUE(reply) << c.Name;
+    EXPECT_TRUE(reply->Failed) << c.Name;
+    EXPECT_NE(reply->Error.find("Malformed"), std::string::npos) << reply->Error;
+    EXPECT_TRUE(raw.ClosedWithin(2s)) << c.Name;
+    EXPECT_EQ(good->AppServer()->Call("Echo", {c.Name}).ToString(), c.Name);
+  }
+}
+
+TEST(AppServerListener, ErrorsOfTheObjectKeepTheConnection) {
+  TAppServerListener listener(TestOptions(), MakeTestObject);
+  listener.Start();
+  auto client = Client(listener.Port());
+  try {
+    client->AppServer()->Call("Fail");
+    ADD_FAILURE();
+  } catch (const EOleException& e) {
+    EXPECT_STREQ(e.what(), "refused by the object");
+  }
+  EXPECT_THROW(client->AppServer()->Call("NoSuchMethod"), EOleException);
+  EXPECT_EQ(client->AppServer()->Call("Echo", {int32_t{3}}).ToInt(), 3);
+
+  auto unknown = Client(listener.Port(), "No.Such.Object");
+  EXPECT_THROW(unknown->AppServer()->Call("Echo", {int32_t{1}}), EOleException);
+  EXPECT_TRUE(unknown->Connected());
+}
+
+TEST(AppServerListener, ASlowClientHoldsNoWorkerAndIsDropped) {
+  TAppServerListener listener(TestOptions(), MakeTestObject);  // one worker thread
+  listener.Start();
+  RawClient slow(listener.Port());
+  slow.Send(std::string("\x00\x00\x00\x64partial", 11));  // announces 100 bytes, sends 7
+  auto good = Client(listener.Port());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(good->AppServer()->Call("Echo", {int32_t{i}}).ToInt(), i);
+  EXPECT_TRUE(slow.ClosedWithin(3s));
+}
+
+TEST(AppServerListener, ClientsBeyondTheLimitAreToldBusy) {
+  TAppServerListener::Options options = TestOptions();
+  options.MaxClients = 2;
+  TAppServerListener listener(options, MakeTestObject);
+  listener.Start();
+  auto first = Client(listener.Port());
+  auto second = Client(listener.Port());
+  EXPECT_EQ(first->AppServer()->Call("Echo", {1}).ToInt(), 1);
+  EXPECT_EQ(second->AppServer()->Call("Echo", {2}).ToInt(), 2);
+  RawClient third(listener.Port());
+  std::optional<WireReply> reply = third.Read();
+  ASSERT_TRUE(reply);
+  EXPECT_NE(reply->Error.find("busy"), std::string::npos);
+  EXPECT_TRUE(third.ClosedWithin(2s));
+
+  first->Close();
+  bool served = false;
+  for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+    if (listener.ClientCount() < 2) served = Client(listener.Port())->AppServer()->Call("Echo", {4}).ToInt() == 4;
+    else std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(served);
+}
+
+TEST(AppServerListener, StoppingMidCallEndsTheClientsWait) {
+  auto listener = std::make_unique<TAppServerListener>(TestOptions(), MakeTestObject);
+  listener->Start();
+  auto client = Client(listener->Port());
+  DispatchPtr server = client->AppServer();
+  auto pending = std::async(std::launch::async, [server] {
+    try {
+      return server->Call("Sleep", {int32_t{400}}).ToString();
+    } catch (const EOleException& e) {
+      return std::string("error: ") + e.what();
+    }
+  });
+  std::this_thread::sleep_for(100ms);
+  listener->Stop();
+  ASSERT_EQ(pending.wait_for(5s), std::future_status::ready);
+  pending.get();  // the call in progress may finish or fail, but it returns
+  EXPECT_THROW(server->Call("Echo", {1}), EOleException);
+}
+
+TEST(AppServerListener, ConcurrentClientsGetDistinctDurableJobs) {
+  TempFolder folder;
+  std::string database = folder / "company.db";
+  { TCompanyStore store(database, true); }
+  TAppServerListener::Options options = TestOptions();
+  options.Workers = 4;
+  TAppServerListener listener(options, [database](const std::string&) -> DispatchPtr {
+    return std::make_shared<TdmReportCounter>(database);
+  });
+  listener.Start();
+  const int clients = 6, jobsEach = 10;
+  std::vector<std::future<std::vector<std::string>>> results;
+  for (int c = 0; c < clients; ++c) {
+    results.push_back(std::async(std::launch::async, [&, c] {
+      auto connection = Client(listener.Port(), TdmReportCounter::ProgId);
+      TSampleJob::Options job;
+      job.UserId = "U00" + std::to_string(c);
+      std::vector<std::string> ids;
+      for (int j = 0; j < jobsEach; ++j) ids.push_back(connection->AppServer()->Call("Request", {TSampleJob::Build(job)}).ToString());
+      return ids;
+    }));
+  }
+  std::set<std::string> ids;
+  for (auto& result : results)
+    for (const std::string& id : result.get()) ids.insert(id);
+  EXPECT_EQ(ids.count("ERROR"), 0u);
+  EXPECT_EQ(ids.size(), static_cast<size_t>(clients * jobsEach));
+  EXPECT_EQ(TCompanyStore(database, false).JobCount(), clients * jobsEach);
+}
