@@ -1,0 +1,273 @@
+// server_bench: what submitting a report job costs, over TCP and in process, against the two
+// things it cannot be faster than on this machine: a bare loopback round trip of the same frame
+// sizes, and a bare SQLite insert of the same bytes with the same durability (WAL, FULL sync).
+// Every phase is bounded by a count and a time.
+#include <CLI/CLI.hpp>
+
+#include <asio.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "SqliteDatabase.h"
+#include "TAppServerListener.h"
+#include "TCompanyStore.h"
+#include "TSampleJob.h"
+#include "TSocketConnection.h"
+#include "TdmReportCounter.h"
+#include "WireCodec.h"
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Limits {
+  int Iterations = 300;
+  double Seconds = 2.0;
+};
+
+struct Latency {
+  double MeanUs = 0, P50Us = 0, P99Us = 0;
+};
+
+// Runs `operation` up to the iteration count or the time, whichever ends first.
+Latency MeasureLatency(const Limits& limits, const std::function<void()>& operation) {
+  std::vector<double> samples;
+  auto end = Clock::now() + std::chrono::duration<double>(limits.Seconds);
+  for (int i = 0; i < limits.Iterations && Clock::now() < end; ++i) {
+    auto started = Clock::now();
+    operation();
+    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+  }
+  std::sort(samples.begin(), samples.end());
+  Latency result;
+  for (double s : samples) result.MeanUs += s / samples.size();
+  result.P50Us = samples[samples.size() / 2];
+  result.P99Us = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  return result;
+}
+
+// Operations per second of `clients` threads, each running its own operation for the time
+// (and at most `limits.Iterations` times each).
+double MeasureThroughput(int clients, const Limits& limits, const std::function<std::function<void()>(int)>& makeClient) {
+  std::vector<std::function<void()>> operations;
+  for (int c = 0; c < clients; ++c) operations.push_back(makeClient(c));
+  std::atomic<long> done{0};
+  auto started = Clock::now();
+  auto end = started + std::chrono::duration<double>(limits.Seconds);
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c)
+    threads.emplace_back([&, c] {
+      for (int i = 0; i < limits.Iterations && Clock::now() < end; ++i) {
+        operations[c]();
+        ++done;
+      }
+    });
+  for (auto& t : threads) t.join();
+  return done / std::chrono::duration<double>(Clock::now() - started).count();
+}
+
+std::string Frame(size_t bodySize) { return std::string(WireCodec::HeaderSize, '\0') + std::string(bodySize, 'x'); }
+
+void SetLength(std::string& frame) {
+  uint32_t length = static_cast<uint32_t>(frame.size() - WireCodec::HeaderSize);
+  for (int i = 0; i < 4; ++i) frame[i] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+}
+
+// Answers every frame with a frame of the reply's size: the network part of a call and nothing else.
+class EchoServer {
+ public:
+  explicit EchoServer(size_t replySize) : FReply(Frame(replySize)), FAcceptor(FIo) {
+    SetLength(FReply);
+    asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    FAcceptor.open(endpoint.protocol());
+    FAcceptor.bind(endpoint);
+    FAcceptor.listen();
+    Accept();
+    for (int i = 0; i < 4; ++i) FThreads.emplace_back([this] { FIo.run(); });
+  }
+  ~EchoServer() {
+    FIo.stop();
+    for (auto& t : FThreads) t.join();
+  }
+  int Port() const { return FAcceptor.local_endpoint().port(); }
+
+ private:
+  struct Connection : std::enable_shared_from_this<Connection> {
+    asio::ip::tcp::socket Socket;
+    const std::string& Reply;
+    unsigned char Header[4];
+    std::string Body;
+    Connection(asio::ip::tcp::socket socket, const std::string& reply) : Socket(std::move(socket)), Reply(reply) {}
+    void Read() {
+      asio::async_read(Socket, asio::buffer(Header), [self = shared_from_this()](auto ec, size_t) {
+        if (ec) return;
+        self->Body.resize((size_t(self->Header[0]) << 24) | (size_t(self->Header[1]) << 16) | (size_t(self->Header[2]) << 8) |
+                          self->Header[3]);
+        asio::async_read(self->Socket, asio::buffer(self->Body), [self](auto ec2, size_t) {
+          if (ec2) return;
+          asio::async_write(self->Socket, asio::buffer(self->Reply), [self](auto ec3, size_t) {
+            if (!ec3) self->Read();
+          });
+        });
+      });
+    }
+  };
+
+  void Accept() {
+    FAcceptor.async_accept(asio::make_strand(FIo), [this](auto ec, asio::ip::tcp::socket socket) {
+      if (ec) return;
+      socket.set_option(asio::ip::tcp::no_delay(true));
+      std::make_shared<Connection>(std::move(socket), FReply)->Read();
+      Accept();
+    });
+  }
+
+  std::string FReply;
+  asio::io_context FIo;
+  asio::ip::tcp::acceptor FAcceptor;
+  std::vector<std::thread> FThreads;
+};
+
+// A blocking client of the echo server.
+class EchoClient {
+ public:
+  EchoClient(int port, size_t requestSize) : FSocket(FIo), FRequest(Frame(requestSize)) {
+    SetLength(FRequest);
+    FSocket.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+    FSocket.set_option(asio::ip::tcp::no_delay(true));
+  }
+  void RoundTrip() {
+    asio::write(FSocket, asio::buffer(FRequest));
+    unsigned char header[4];
+    asio::read(FSocket, asio::buffer(header));
+    FBody.resize((size_t(header[0]) << 24) | (size_t(header[1]) << 16) | (size_t(header[2]) << 8) | header[3]);
+    asio::read(FSocket, asio::buffer(FBody));
+  }
+
+ private:
+  asio::io_context FIo;
+  asio::ip::tcp::socket FSocket;
+  std::string FRequest;
+  std::string FBody;
+};
+
+// The bare engine: one row of the job's bytes per transaction, as durable as the job queue.
+class BareInsert {
+ public:
+  BareInsert(const std::string& path, size_t bytes) : FDb(path, true), FBytes(bytes, 'j') {
+    FDb.Exec("PRAGMA journal_mode=WAL");
+    FDb.Exec("PRAGMA synchronous=FULL");
+    FDb.Exec("CREATE TABLE IF NOT EXISTS T (ID INTEGER PRIMARY KEY, DATA BLOB NOT NULL)");
+  }
+  void Insert() {
+    SqliteDatabase::Transaction transaction(FDb);
+    FDb.Prepare("INSERT INTO T (DATA) VALUES (?1)").BindBlob(1, FBytes).Run();
+    transaction.Commit();
+  }
+
+ private:
+  SqliteDatabase FDb;
+  std::string FBytes;
+};
+
+std::unique_ptr<TSocketConnection> Connect(int port) {
+  auto connection = std::make_unique<TSocketConnection>();
+  connection->SetAddress("127.0.0.1");
+  connection->SetPort(port);
+  connection->SetServerName(TdmReportCounter::ProgId);
+  connection->Open();
+  return connection;
+}
+
+void PrintLatency(const char* name, const Latency& l) {
+  std::printf("  %-34s mean %9.1f us   p50 %9.1f us   p99 %9.1f us\n", name, l.MeanUs, l.P50Us, l.P99Us);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Measures report-job submission against bare loopback and bare SQLite baselines."};
+  Limits limits;
+  std::string folder = (std::filesystem::temp_directory_path() / "kw-server-bench").string();
+  app.add_option("--iterations", limits.Iterations, "most operations per phase and client")->capture_default_str();
+  app.add_option("--seconds", limits.Seconds, "most seconds per phase")->capture_default_str();
+  app.add_option("--folder", folder, "scratch folder for the databases")->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::string database = folder + "/company.db";
+  { TCompanyStore store(database, true); }
+
+  Variant job = TSampleJob::Build({});
+  WireCodec codec;
+  size_t requestSize = codec.EncodeCall({TdmReportCounter::ProgId, "Request", InvokeKind::Method, {job}, {true}}).size() -
+                       WireCodec::HeaderSize;
+  size_t replySize = codec.EncodeReply({false, "", Variant("20261211000001"), {}}).size() - WireCodec::HeaderSize;
+  size_t storedSize = codec.EncodeValue(job).size();
+  std::printf("job array: request frame %zu bytes, reply frame %zu bytes, stored %zu bytes\n", requestSize, replySize,
+              storedSize);
+  std::printf("phases: at most %d operations per client or %.1f s\n\n", limits.Iterations, limits.Seconds);
+
+  TAppServerListener::Options options;
+  options.Port = 0;
+  TAppServerListener listener(options, [database](const std::string&) -> DispatchPtr {
+    return std::make_shared<TdmReportCounter>(database);
+  });
+  listener.Start();
+  EchoServer echo(replySize);
+
+  std::printf("Submission round trip (one client)\n");
+  BareInsert bare(folder + "/bare.db", storedSize);
+  Latency sqlite = MeasureLatency(limits, [&] { bare.Insert(); });
+  EchoClient echoClient(echo.Port(), requestSize);
+  Latency loopback = MeasureLatency(limits, [&] { echoClient.RoundTrip(); });
+  TdmReportCounter local(database);
+  Latency inProcess = MeasureLatency(limits, [&] { local.Request(job); });
+  auto connection = Connect(listener.Port());
+  DispatchPtr remote = connection->AppServer();
+  Latency overTcp = MeasureLatency(limits, [&] { remote->Call("Request", {job}); });
+  PrintLatency("baseline: bare SQLite insert", sqlite);
+  PrintLatency("baseline: bare loopback round trip", loopback);
+  PrintLatency("Request in process", inProcess);
+  PrintLatency("Request over TCP", overTcp);
+  std::printf("  ratios (mean): in process / SQLite insert %.2f;  TCP / (loopback + SQLite insert) %.2f;"
+              "  TCP / loopback %.2f\n\n",
+              inProcess.MeanUs / sqlite.MeanUs, overTcp.MeanUs / (loopback.MeanUs + sqlite.MeanUs),
+              overTcp.MeanUs / loopback.MeanUs);
+
+  std::printf("Throughput over TCP (jobs per second)\n");
+  std::printf("  %-8s %12s %14s %14s %10s %10s\n", "clients", "Request", "bare loopback", "bare SQLite", "/loopback",
+              "/SQLite");
+  int round = 0;
+  for (int clients : {1, 8, 32}) {
+    ++round;
+    double loopbackRate = MeasureThroughput(clients, limits, [&](int) {
+      auto client = std::make_shared<EchoClient>(echo.Port(), requestSize);
+      return [client] { client->RoundTrip(); };
+    });
+    double sqliteRate = MeasureThroughput(clients, limits, [&](int c) {
+      auto insert = std::make_shared<BareInsert>(folder + "/bare-" + std::to_string(round) + ".db", storedSize);
+      (void)c;
+      return [insert] { insert->Insert(); };
+    });
+    double requestRate = MeasureThroughput(clients, limits, [&](int) {
+      std::shared_ptr<TSocketConnection> client = Connect(listener.Port());
+      return [client, &job] { client->AppServer()->Call("Request", {job}); };
+    });
+    std::printf("  %-8d %12.0f %14.0f %14.0f %10.3f %10.3f\n", clients, requestRate, loopbackRate, sqliteRate,
+                requestRate / loopbackRate, requestRate / sqliteRate);
+  }
+  listener.Stop();
+  std::printf("\njobs stored: %lld\n", static_cast<long long>(TCompanyStore(database, false).JobCount()));
+  std::filesystem::remove_all(folder);
+  return 0;
+}
