@@ -1,0 +1,38 @@
+#pragma once
+// The keyboard focus of one top-level form. Moving the focus first records the new control, then
+// fires OnExit on the old control and its parents that do not contain the new one (innermost
+// first), then OnEnter from the outermost new parent down to the control, and finally tells the
+// form (CM_FOCUSCHANGED) and the listeners. So an OnExit handler already sees the control the
+// focus goes to. When a handler moves the focus elsewhere, the rest of the first move is dropped.
+
+#include <functional>
+#include <vector>
+
+#include "UiTypes.h"
+
+class TForm;
+class TWinControl;
+class TControl;
+
+class FocusManager {
+ public:
+  using Listener = std::function<void(TWinControl* oldFocus, TWinControl* newFocus, TFocusReason reason)>;
+
+  explicit FocusManager(TForm& form) : FForm(form) {}
+
+  TWinControl* FocusedControl() const { return FFocused; }
+  // Moves the focus (nullptr: to the form itself); answers whether `control` has it afterwards.
+  bool SetFocusedControl(TWinControl* control, TFocusReason reason);
+  // A control (or a parent of it) goes away: the focus leaves it without events.
+  void ControlRemoved(const TControl* control);
+
+  int AddListener(Listener listener);
+  void RemoveListener(int id);
+
+ private:
+  TForm& FForm;
+  TWinControl* FFocused = nullptr;
+  unsigned FGeneration = 0;
+  std::vector<std::pair<int, Listener>> FListeners;
+  int FNextListener = 1;
+};

@@ -1,0 +1,88 @@
+#include "HeadlessBackend.h"
+
+#include <unicode/uchar.h>
+
+#include "TForm.h"
+#include "TypInfo.h"
+
+namespace {
+
+// "frmMain.edName" (owner chain names), or the class name of an unnamed control.
+std::string PathOf(const TControl& control) {
+  std::string path = control.GetName().empty() ? control.ClassName() : control.GetName();
+  for (const TComponent* owner = control.Owner(); owner && !owner->GetName().empty(); owner = owner->Owner())
+    path = owner->GetName() + "." + path;
+  return path;
+}
+
+bool IsWide(char32_t c) {
+  int width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+  return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
+}
+
+}  // namespace
+
+TSize HeadlessBackend::FixedTextExtent(const TFont& font, std::string_view text) {
+  int p = font.PixelHeight() == 0 ? 11 : font.PixelHeight();
+  int width = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+    char32_t c = Utf8ToChar(text.substr(i, length));
+    width += IsWide(c) ? p : (p + 1) / 2;
+    i += length;
+  }
+  return {width, p};
+}
+
+void HeadlessBackend::Record(const std::string& line) {
+  if (FRecording) FLog.push_back(line);
+}
+
+uintptr_t HeadlessBackend::CreateHandle(TWinControl& control) {
+  Record("CreateHandle " + PathOf(control));
+  return FNextHandle++;
+}
+
+void HeadlessBackend::DestroyHandle(TWinControl& control) { Record("DestroyHandle " + PathOf(control)); }
+
+void HeadlessBackend::SetParent(TControl& control, TWinControl* parent) {
+  Record("SetParent " + PathOf(control) + " " + (parent ? PathOf(*parent) : std::string("nil")));
+}
+
+void HeadlessBackend::SetBounds(TControl& control, const TRect& r) {
+  Record("SetBounds " + PathOf(control) + " " + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
+         std::to_string(r.Width()) + "," + std::to_string(r.Height()));
+}
+
+void HeadlessBackend::SetVisible(TControl& control, bool visible) {
+  Record("SetVisible " + PathOf(control) + (visible ? " True" : " False"));
+}
+
+void HeadlessBackend::SetEnabled(TControl& control, bool enabled) {
+  Record("SetEnabled " + PathOf(control) + (enabled ? " True" : " False"));
+}
+
+void HeadlessBackend::SetText(TControl& control, const std::string& text) {
+  Record("SetText " + PathOf(control) + " '" + text + "'");
+}
+
+void HeadlessBackend::SetFocus(TWinControl& control) { Record("SetFocus " + PathOf(control)); }
+
+void HeadlessBackend::ShowForm(TForm& form, bool modal) {
+  Record(std::string(modal ? "ShowModal " : "ShowForm ") + PathOf(form));
+}
+
+void HeadlessBackend::HideForm(TForm& form) { Record("HideForm " + PathOf(form)); }
+
+void HeadlessBackend::SetWindowState(TForm& form, TWindowState state) {
+  Record("SetWindowState " + PathOf(form) + " " + std::to_string(static_cast<int>(state)));
+}
+
+void HeadlessBackend::Beep() { Record("Beep"); }
+
+HeadlessBackend& DefaultHeadlessBackend() {
+  static HeadlessBackend* backend = new HeadlessBackend;
+  return *backend;
+}

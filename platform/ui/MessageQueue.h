@@ -1,0 +1,40 @@
+#pragma once
+// Posted messages: PostMessage queues a message for a control, ProcessMessages delivers the queue
+// in order. Messages for a control that is destroyed meanwhile are dropped with it.
+// SendMessage delivers at once (the same as the control's Perform).
+
+#include <cstddef>
+#include <deque>
+
+#include "Messages.h"
+
+class TControl;
+class TWinControl;
+using THandle = uintptr_t;
+
+class MessageQueue {
+ public:
+  static MessageQueue& Instance();
+
+  void Post(TControl* target, uint32_t msg, WPARAM wParam, LPARAM lParam);
+  // Delivers queued messages, including ones posted while delivering, until the queue is empty;
+  // answers how many were delivered.
+  size_t ProcessAll();
+  void RemoveMessages(const TControl* target);
+  size_t Count() const { return FQueue.size(); }
+
+ private:
+  struct Posted {
+    TControl* Target;
+    TMessage Message;
+  };
+  std::deque<Posted> FQueue;
+};
+
+// False when there is no such control.
+bool PostMessage(TControl* target, uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);
+bool PostMessage(THandle handle, uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);
+LRESULT SendMessage(TControl* target, uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);
+LRESULT SendMessage(THandle handle, uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);
+// The windowed control a handle belongs to; nullptr when none.
+TWinControl* FindControl(THandle handle);

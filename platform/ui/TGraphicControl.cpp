@@ -1,0 +1,25 @@
+#include "TGraphicControl.h"
+
+#include "ClassBuilder.h"
+
+namespace {
+[[maybe_unused]] const ClassInfo& Registered = TGraphicControl::StaticClass();
+}
+
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
+
+TGraphicControl::~TGraphicControl() = default;
+
+const ClassInfo& TGraphicControl::StaticClass() {
+  static const ClassInfo& info = ClassBuilder<TGraphicControl>("TGraphicControl", TControl::StaticClass()).Build();
+  return info;
+}
+
+void TGraphicControl::Redraw() {
+  FSurface.SetSize(GetWidth(), GetHeight());
+  TCanvas* canvas = FSurface.Canvas();
+  canvas->Font()->Assign(*GetFont());
+  canvas->Brush()->SetColor(GetColor());
+  canvas->ClearTextDraws();
+  Paint();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The root of the framework's classes: class information, message dispatch and freeing.
+//
+// Objects of the framework are freed with Free() (or by their owner), which runs
+// BeforeDestruction() while the object is still whole (events such as OnDestroy can then still
+// reach handlers of derived classes) and then deletes it. TObjectPtr holds an object that way.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ClassInfo.h"
+#include "Messages.h"
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  static const ClassInfo& StaticClass();
+  virtual const ClassInfo& ClassType() const { return StaticClass(); }
+  const std::string& ClassName() const { return ClassType().Name(); }
+  bool InheritsFrom(const ClassInfo& info) const { return ClassType().InheritsFrom(info); }
+  bool InheritsFrom(std::string_view className) const { return ClassType().InheritsFrom(className); }
+
+  // Runs the message handler the class (or its nearest ancestor) registers for the message,
+  // else DefaultHandler.
+  void DispatchMessage(TMessage& message);
+  virtual void DefaultHandler(TMessage& message);
+
+  // Called once the object is fully constructed, by whoever creates it through its class
+  // (ClassInfo::Create, CreateObject); forms load their descriptions here.
+  virtual void AfterConstruction() {}
+  // Called by Free() before the destructors run.
+  virtual void BeforeDestruction() {}
+  void Free();
+
+ private:
+  bool FFreeing = false;
+};
+
+struct TObjectFree {
+  void operator()(TObject* object) const {
+    if (object) object->Free();
+  }
+};
+
+template <class T>
+using TObjectPtr = std::unique_ptr<T, TObjectFree>;
+
+// Constructs an object and runs its AfterConstruction; an exception there frees it again.
+template <class T, class... A>
+T* CreateObject(A&&... args) {
+  T* object = new T(std::forward<A>(args)...);
+  try {
+    object->AfterConstruction();
+  } catch (...) {
+    object->Free();
+    throw;
+  }
+  return object;
+}

@@ -1,0 +1,116 @@
+#pragma once
+// A control that holds other controls and can take the keyboard focus. Children are kept in
+// z-order; windowed children also in tab order. The native handle is a disposable copy made by the
+// backend on demand (parents first) and the control keeps the real state.
+//
+// Keys reach the focused control through Perform: WM_KEYDOWN first offers Tab, arrows, Enter and
+// Esc to the form as dialog keys (unless the control wants them), then runs the key-down events
+// (the form's first when it has KeyPreview); WM_CHAR and WM_KEYUP run their events the same way.
+
+#include <cstdint>
+#include <vector>
+
+#include "TControl.h"
+
+using THandle = uintptr_t;
+
+// What a control wants of the keys a form would otherwise use for dialog navigation.
+constexpr uint32_t DLGC_WANTARROWS = 0x0001;
+constexpr uint32_t DLGC_WANTTAB = 0x0002;
+constexpr uint32_t DLGC_WANTALLKEYS = 0x0004;  // Enter and Esc
+constexpr uint32_t DLGC_WANTCHARS = 0x0080;
+
+// The result of WM_KEYDOWN: 0 not consumed, 1 consumed by a key-down handler (Key set to 0),
+// KeyTakenByDialog when the form used it as a dialog key (no character follows then).
+constexpr LRESULT KeyTakenByDialog = 2;
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* owner);
+  ~TWinControl() override;
+
+  static const ClassInfo& StaticClass();
+  const ClassInfo& ClassType() const override { return StaticClass(); }
+
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int index) const;
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  void SetChildOrder(TControl* child, int order);
+  bool ContainsControl(const TControl* control) const;
+  // The child (or deeper descendant) at a client point; nullptr when none.
+  TControl* ControlAtPos(TPoint point, bool allowDisabled = false) const;
+
+  int GetTabOrder() const;
+  void SetTabOrder(int order);
+  bool GetTabStop() const { return FTabStop; }
+  void SetTabStop(bool tabStop) { FTabStop = tabStop; }
+  // Windowed descendants in tab order: each child followed by its own list.
+  void GetTabOrderList(std::vector<TWinControl*>& list) const;
+  // The next control after `current` that can take the focus (and has TabStop, when asked).
+  TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop, bool checkParent) const;
+  void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
+
+  // On a form, and it and its parents below the form visible and enabled (the form itself may
+  // still be hidden: the focus then waits for it to be shown).
+  virtual bool CanFocus() const;
+  // Raises EInvalidOperation when the control cannot take the focus.
+  virtual void SetFocus();
+  bool Focused() const;
+
+  THandle Handle();
+  bool HandleAllocated() const { return FHandle != 0; }
+  void HandleNeeded() { Handle(); }
+  void DestroyHandle();
+
+  void Realign();
+  void DisableAlign() { ++FAlignLevel; }
+  void EnableAlign();
+  // Sends a message to every child control.
+  void Broadcast(TMessage& message);
+  void NotifyChildren(uint32_t msg);
+
+  void Loaded() override;
+  void SetBounds(int left, int top, int width, int height) override;
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+ protected:
+  virtual void DoEnter();
+  virtual void DoExit();
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  virtual void KeyUp(uint16_t& key, TShiftState shift);
+  virtual void KeyPress(char32_t& key);
+  // Which dialog keys (Tab, arrows, Enter, Esc) the control handles itself; none by default.
+  virtual uint32_t DialogCode() const { return 0; }
+  virtual void AlignControls(TRect& rect);
+  virtual void CreateHandle();
+  void DefaultHandler(TMessage& message) override;
+  // Answers a broadcast dialog key (a default or cancel button does); 0 when not taken.
+  virtual bool DialogKey(uint16_t key, TShiftState shift);
+
+ private:
+  friend class TControl;
+  void HandleKeyDown(TMessage& message);
+  void HandleKeyUp(TMessage& message);
+  void HandleChar(TMessage& message);
+  void FixupTabList();
+
+  std::vector<TControl*> FControls;
+  std::vector<TWinControl*> FTabList;
+  bool FTabStop = false;
+  int FLoadedTabOrder = -1;
+  THandle FHandle = 0;
+  int FAlignLevel = 0;
+  bool FAligning = false;
+};
+
+// Key messages carry the shift state in LParam's high bits and the key in WParam.
+inline LPARAM KeyLParam(TShiftState shift) { return static_cast<LPARAM>(shift); }
+inline LPARAM MouseLParam(int x, int y) {
+  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(x));
+}
