@@ -2,11 +2,29 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <map>
+
 namespace {
+
 constexpr int BusyTimeoutMs = 10000;
+
+// One lock per database file for the writers of this process.
+std::shared_ptr<std::mutex> WriteLockOf(const std::string& path) {
+  static std::mutex registryLock;
+  static std::map<std::string, std::weak_ptr<std::mutex>> locks;
+  std::error_code ec;
+  std::string key = std::filesystem::weakly_canonical(path, ec).string();
+  if (ec) key = path;
+  std::lock_guard guard(registryLock);
+  std::shared_ptr<std::mutex> lock = locks[key].lock();
+  if (!lock) locks[key] = lock = std::make_shared<std::mutex>();
+  return lock;
 }
 
-SqliteDatabase::SqliteDatabase(const std::string& path, bool create) {
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(const std::string& path, bool create) : FWriteLock(WriteLockOf(path)) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(path.c_str(), &FDb, flags, nullptr) != SQLITE_OK) {
     std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
@@ -31,7 +49,9 @@ void SqliteDatabase::Exec(std::string_view sql) {
 
 int64_t SqliteDatabase::Changes() const { return sqlite3_changes64(FDb); }
 
-SqliteDatabase::Transaction::Transaction(SqliteDatabase& db) : FDb(db) { FDb.Exec("BEGIN IMMEDIATE"); }
+SqliteDatabase::Transaction::Transaction(SqliteDatabase& db) : FWriter(*db.FWriteLock), FDb(db) {
+  FDb.Exec("BEGIN IMMEDIATE");
+}
 
 SqliteDatabase::Transaction::~Transaction() {
   if (!FOpen) return;

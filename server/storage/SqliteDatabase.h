@@ -1,7 +1,10 @@
 #pragma once
 // An open SQLite database file, closed when it goes out of scope. Writers wait for each other
-// (busy time-out) instead of failing at once; transactions commit only when Commit is called.
+// instead of failing at once: within this process on a lock per file (no polling), across
+// processes on SQLite's busy time-out. Transactions commit only when Commit is called.
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <stdexcept>
@@ -36,10 +39,12 @@ class SqliteDatabase {
     void Commit();
 
    private:
+    std::unique_lock<std::mutex> FWriter;
     SqliteDatabase& FDb;
     bool FOpen = true;
   };
 
  private:
   sqlite3* FDb = nullptr;
+  std::shared_ptr<std::mutex> FWriteLock;
 };

@@ -324,9 +324,13 @@ std::optional<std::string> TCompanyStore::Message(const std::string& type, const
   return query.Text(0);
 }
 
-void TCompanyStore::BeginBulk() { FDb.Exec("BEGIN IMMEDIATE"); }
+void TCompanyStore::BeginBulk() { FBulk = std::make_unique<SqliteDatabase::Transaction>(FDb); }
 
-void TCompanyStore::CommitBulk() { FDb.Exec("COMMIT"); }
+void TCompanyStore::CommitBulk() {
+  if (!FBulk) throw std::logic_error("CommitBulk without BeginBulk");
+  FBulk->Commit();
+  FBulk.reset();
+}
 
 void TCompanyStore::InsertRow(const char* sql, const Row& columns, size_t count) {
   if (columns.size() != count) throw std::invalid_argument("Expected " + std::to_string(count) + " columns");

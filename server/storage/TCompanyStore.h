@@ -4,6 +4,7 @@
 // Table layouts: server/SCHEMA.md.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -81,7 +82,8 @@ class TCompanyStore {
   // The message text in the language of the code page (936 simplified, 950 traditional, else English).
   std::optional<std::string> Message(const std::string& type, const std::string& id, int codePage);
 
-  // Writing master data (the seed and tests).
+  // Writing master data (the seed and tests). Writes between BeginBulk and CommitBulk form one
+  // transaction, rolled back if the store goes before CommitBulk.
   void BeginBulk();
   void CommitBulk();
   void AddCompany(const std::string& id, const std::string& name, const std::string& dbName);
@@ -100,4 +102,5 @@ class TCompanyStore {
   void CreateSchema();
   void InsertRow(const char* sql, const Row& columns, size_t count);
   SqliteDatabase FDb;
+  std::unique_ptr<SqliteDatabase::Transaction> FBulk;
 };
