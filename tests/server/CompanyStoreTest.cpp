@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "DateTime.h"
+#include "TCompanyStore.h"
+#include "TDemoCompany.h"
+#include "TempFolder.h"
+
+namespace {
+
+// One demo company for all cases of this file.
+class DemoCompany : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Folder = new TempFolder;
+    TCompanyStore store(*Folder / "demo.db", true);
+    TDemoCompany::Options options;
+    options.Orders = 400;
+    options.Today = EncodeDate(2026, 12, 11);
+    TDemoCompany(options).Fill(store);
+  }
+  static void TearDownTestSuite() {
+    delete Folder;
+    Folder = nullptr;
+  }
+  TCompanyStore Store{*Folder / "demo.db", false};
+  static TempFolder* Folder;
+};
+
+TempFolder* DemoCompany::Folder = nullptr;
+
+}  // namespace
+
+TEST_F(DemoCompany, MasterRowsHaveTheColumnsTheFormsReadByPosition) {
+  auto program = Store.MasterRow("ADMMB", "01", {"ZELR07"});
+  ASSERT_TRUE(program);
+  ASSERT_GE(program->size(), 8u);
+  EXPECT_EQ((*program)[0], "组合单清单");
+  EXPECT_EQ((*program)[4], "Y");
+  EXPECT_EQ((*program)[7], "Assembly Order List");
+  EXPECT_EQ((*Store.MasterRow("ADMMB", "11", {"zelr07"}))[3], "N");
+  EXPECT_FALSE(Store.MasterRow("ADMMB", "01", {"ZELR99"}));
+
+  auto defaults = Store.MasterRow("CMSMT", "01", {"ZELR07"});
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ((*defaults)[0], "F001");
+  EXPECT_EQ((*defaults)[1], "Y");
+  EXPECT_EQ((*defaults)[3], "本报表仅供内部使用");
+  EXPECT_EQ((*defaults)[6], "S001");
+  EXPECT_EQ((*defaults)[7], "Y");
+  EXPECT_EQ((*defaults)[9], "制表：");
+  EXPECT_EQ((*defaults)[11], "核准：");
+
+  auto signOff = Store.MasterRow("CMSMS", "01", {"2", "S002"});
+  ASSERT_TRUE(signOff);
+  EXPECT_EQ((*signOff)[1], "经办：");
+  EXPECT_EQ((*signOff)[2], "主管：");
+  std::vector<TCompanyStore::Row> footers = Store.LookupRows("CMSMS", "01", {"1"});
+  ASSERT_EQ(footers.size(), 3u);
+  EXPECT_EQ(footers[1][0], "F002");
+  EXPECT_EQ(footers[1][2], "机密文件，请勿外传");
+
+  EXPECT_EQ((*Store.MasterRow("CMSMA", "02", {""}))[0], "http://127.0.0.1:8080/WebReport");
+  EXPECT_EQ(Store.SystemSetting("StartupPortal"), "N");
+  EXPECT_FALSE(Store.SystemSetting("NoSuchKey"));
+  EXPECT_THROW(Store.MasterRow("NOSUCH", "01", {}), std::invalid_argument);
+}
+
+TEST_F(DemoCompany, UsersOrdersAndSystemInformationAreRealistic) {
+  std::vector<TCompanyStore::Row> users = Store.LookupRows("KWTMA", "04", {});
+  ASSERT_EQ(users.size(), 20u);
+  EXPECT_EQ(users[0].size(), 4u);
+  EXPECT_NE(users[0][3].find('@'), std::string::npos);
+
+  std::vector<TCompanyStore::Row> orders = Store.LookupRows("BOMTD", "01", {"", ""});
+  ASSERT_FALSE(orders.empty());
+  for (const TCompanyStore::Row& order : orders) {
+    EXPECT_EQ(order[0].size(), 4u);
+    EXPECT_EQ(order[1].size(), 11u);
+    EXPECT_GE(order[2], "20241212");
+    EXPECT_LE(order[2], "20261211");
+    EXPECT_LE(order[3], order[2]);  // documents are dated on or before the assembly
+    EXPECT_NE(std::string("YNV").find(order[5]), std::string::npos);
+  }
+  EXPECT_EQ(Store.LookupRows("BOMTD", "01", {"5101", "2026"}).front()[0], "5101");
+
+  std::map<std::string, std::string> info;
+  for (auto& [name, value] : Store.SysInfo("KWT01")) info[name] = value;
+  EXPECT_EQ(info["Sys001"], "1");
+  EXPECT_EQ(info["Sys002"], "/");
+  EXPECT_EQ(info["KWT002"], "凯文精密制造有限公司");
+  for (const char* key : {"SYS007", "SYS008", "SYS009", "SYS010", "SYS026", "SYS181"}) EXPECT_FALSE(info[key].empty()) << key;
+}
+
+TEST_F(DemoCompany, EveryMessageCodeOfTheFormsHasTextsInThreeLanguages) {
+  std::vector<std::pair<std::string, std::string>> codes = {{"R", "100235"}, {"R", "100236"}, {"R", "200235"},
+                                                            {"E", "100082"}};
+  auto range = [&](const char* type, int first, int last) {
+    char id[8];
+    for (int n = first; n <= last; ++n) {
+      std::snprintf(id, sizeof id, "%06d", n);
+      codes.emplace_back(type, id);
+    }
+  };
+  range("E", 1, 38);
+  range("I", 3, 11);
+  range("W", 2, 14);
+  for (const auto& [type, id] : codes)
+    for (int codePage : {936, 950, 437}) {
+      auto text = Store.Message(type, id, codePage);
+      ASSERT_TRUE(text) << type << id << " " << codePage;
+      EXPECT_FALSE(text->empty());
+    }
+  EXPECT_EQ(Store.Message("E", "000013", 950), "作業提交失敗：%s");
+  EXPECT_EQ(Store.Message("E", "000013", 437), "The job was refused: %s");
+  EXPECT_FALSE(Store.Message("E", "999999", 936));
+}
