@@ -161,7 +161,8 @@ class Decoder {
     }
   }
 
-  Variant Value(const msgpack::object& o, size_t depth) const {
+  Variant Value(const msgpack::object& o, size_t depth) {
+    if (++FValues > FLimits.MaxValues) throw EWireError("Too many values in one message");
     const msgpack::object_array& a = AsArray(o);
     if (a.size == 0) throw EWireError("Value without a type");
     int64_t tag = AsInteger(a.ptr[0]);
@@ -209,7 +210,7 @@ class Decoder {
   }
 
  private:
-  Variant ArrayValue(const msgpack::object& boundsObject, const msgpack::object& itemsObject, size_t depth) const {
+  Variant ArrayValue(const msgpack::object& boundsObject, const msgpack::object& itemsObject, size_t depth) {
     if (depth >= FLimits.MaxDepth) throw EWireError("Value nested too deeply");
     const msgpack::object_array& bounds = AsArray(boundsObject);
     if (bounds.size != 1 && bounds.size != 2) throw EWireError("Arrays have one or two dimensions");
@@ -241,6 +242,7 @@ class Decoder {
   }
 
   const WireLimits& FLimits;
+  size_t FValues = 0;
 };
 
 struct MapEntry {

@@ -32,6 +32,7 @@ struct WireLimits {
   size_t MaxFrame = 1 << 20;     // bytes of one frame body
   size_t MaxDepth = 8;           // arrays inside arrays inside a value
   size_t MaxArray = 65536;       // elements of one array
+  size_t MaxValues = 262144;     // values in one message, all arrays together
   size_t MaxString = 1 << 20;    // bytes of one string
   size_t MaxArguments = 32;      // arguments of one call
 };

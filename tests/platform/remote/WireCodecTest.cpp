@@ -11,6 +11,12 @@ namespace {
 
 std::string Body(const std::string& frame) { return frame.substr(WireCodec::HeaderSize); }
 
+WireLimits DeepLimits() {
+  WireLimits limits;
+  limits.MaxDepth = 20;
+  return limits;
+}
+
 Variant Nested(int levels) {
   Variant value = "leaf";
   for (int i = 0; i < levels; ++i) value = Variant::ArrayOf({value});
@@ -142,11 +148,23 @@ TEST(WireCodec, MalformedBodiesRaiseWireErrors) {
       // args: [[3, 4294967296]]: a 32-bit integer out of range
       {"integer out of range", Bytes({0x83, 0xA6, 'o', 'b', 'j', 'e', 'c', 't', 0xA1, 'o', 0xA6, 'm', 'e', 't', 'h', 'o', 'd',
                                       0xA1, 'm', 0xA4, 'a', 'r', 'g', 's', 0x91, 0x92, 0x03, 0xCF, 0, 0, 0, 1, 0, 0, 0, 0})},
-      {"nested too deeply", Body(WireCodec(WireLimits{1 << 20, 20, 65536, 1 << 20, 32})
+      {"nested too deeply", Body(WireCodec(DeepLimits())
                                      .EncodeCall({"o", "m", InvokeKind::Method, {Nested(12)}, {false}}))},
   };
   for (const Case& c : cases) EXPECT_THROW(codec.DecodeCall(c.Body), EWireError) << c.Name;
   EXPECT_NO_THROW(codec.DecodeCall(valid));
+}
+
+TEST(WireCodec, CountsEveryValueOfAMessage) {
+  WireLimits limits;
+  limits.MaxValues = 100;
+  WireCodec codec(limits);
+  std::vector<Variant> rows(10, Variant::Array(0, 8));  // 1 + 10 * (1 + 9) = 101 values
+  std::string body = Body(WireCodec().EncodeCall({"o", "m", InvokeKind::Method, {Variant::ArrayOf(rows)}, {false}}));
+  EXPECT_THROW(codec.DecodeCall(body), EWireError);
+  rows.pop_back();
+  body = Body(WireCodec().EncodeCall({"o", "m", InvokeKind::Method, {Variant::ArrayOf(rows)}, {false}}));
+  EXPECT_NO_THROW(codec.DecodeCall(body));
 }
 
 // Random damage to real frames must end in a wire error or a decoded call, never in a crash,
