@@ -66,6 +66,10 @@ TComponent* Automation::Find(std::string_view path) {
   TComponent* current = parts[0].empty() || parts[0] == "@" ? ActiveForm() : Screen->FindForm(parts[0]);
   for (size_t i = 1; current && i < parts.size(); ++i) {
     TComponent* next = current->FindComponent(parts[i]);
+    if (auto* parent = dynamic_cast<TWinControl*>(current); !next && parent) {
+      for (int c = 0; c < parent->ControlCount() && !next; ++c)
+        if (SameText(parent->Controls(c)->GetName(), parts[i])) next = parent->Controls(c);
+    }
     if (!next) {
       const PropInfo* prop = current->ClassType().FindProp(parts[i]);
       if (prop && prop->Kind == tkClass) next = dynamic_cast<TComponent*>(prop->GetObject(*current));

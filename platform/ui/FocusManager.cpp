@@ -1,57 +1,43 @@
 #include "FocusManager.h"
 
-#include <vector>
-
 #include "Backend.h"
 #include "TForm.h"
 
-namespace {
-
-// Parents from the outermost down to the control itself.
-std::vector<TWinControl*> Chain(TWinControl* control, const TForm& form) {
-  std::vector<TWinControl*> chain;
-  for (TWinControl* c = control; c && c != &form; c = c->GetParent()) chain.insert(chain.begin(), c);
-  return chain;
-}
-
-}  // namespace
+TWinControl* FocusManager::Position() const { return FFocused ? FFocused : &FForm; }
 
 bool FocusManager::SetFocusedControl(TWinControl* control, TFocusReason reason) {
-  if (control == FFocused) return true;
-  TWinControl* old = FFocused;
-  unsigned generation = ++FGeneration;
-  FFocused = control;
-  std::vector<TWinControl*> oldChain = Chain(old, FForm);
-  std::vector<TWinControl*> newChain = Chain(control, FForm);
-  size_t common = 0;
-  while (common < oldChain.size() && common < newChain.size() && oldChain[common] == newChain[common]) ++common;
+  TWinControl* target = control ? control : &FForm;
+  unsigned generation = ++FGeneration;  // also ends a move in progress that calls this again
+  if (target == Position()) return true;
+  TWinControl* old = FocusedControl();
 
-  for (size_t i = oldChain.size(); i-- > common;) {
-    TWinControl* leaving = oldChain[i];
-    if (!TControl::Alive(leaving) || leaving->InState(csDestroying)) continue;
-    leaving->Perform(CM_EXIT);
-    if (generation != FGeneration) return FFocused == control;
+  // Leave the old control and its parents up to the first one that contains the target.
+  while (!target->IsChildOf(Position())) {
+    TWinControl* leaving = Position();
+    if (TControl::Alive(leaving) && !leaving->InState(csDestroying)) leaving->Perform(CM_EXIT);
+    if (generation != FGeneration) return FocusedControl() == control;
+    FFocused = leaving->GetParent() && leaving->GetParent() != &FForm ? leaving->GetParent() : nullptr;
   }
-  if (control) {
-    if (!TControl::Alive(control)) return false;
-    CurrentBackend().SetFocus(*control);
-  }
-  for (size_t i = common; i < newChain.size(); ++i) {
-    if (!TControl::Alive(newChain[i])) return false;
-    newChain[i]->Perform(CM_ENTER);
-    if (generation != FGeneration) return FFocused == control;
+  if (control) CurrentBackend().SetFocus(*control);
+  // Enter the target's parents below that one, outermost first, then the target.
+  while (Position() != target) {
+    TWinControl* entering = target;
+    while (entering->GetParent() != Position()) entering = entering->GetParent();
+    FFocused = entering;
+    entering->Perform(CM_ENTER);
+    if (generation != FGeneration) return FocusedControl() == control;
   }
   FForm.Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
   auto listeners = FListeners;
   for (auto& [id, listener] : listeners) listener(old, control, reason);
-  return FFocused == control;
+  return FocusedControl() == control;
 }
 
 void FocusManager::ControlRemoved(const TControl* control) {
-  if (FFocused && FFocused->IsChildOf(control)) {
-    FFocused = nullptr;
-    ++FGeneration;
-  }
+  if (!FFocused || !FFocused->IsChildOf(control)) return;
+  TWinControl* parent = control->GetParent();
+  FFocused = parent && parent != &FForm && !parent->IsChildOf(control) ? parent : nullptr;
+  ++FGeneration;
 }
 
 int FocusManager::AddListener(Listener listener) {

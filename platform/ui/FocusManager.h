@@ -1,9 +1,10 @@
 #pragma once
-// The keyboard focus of one top-level form. Moving the focus first records the new control, then
-// fires OnExit on the old control and its parents that do not contain the new one (innermost
-// first), then OnEnter from the outermost new parent down to the control, and finally tells the
-// form (CM_FOCUSCHANGED) and the listeners. So an OnExit handler already sees the control the
-// focus goes to. When a handler moves the focus elsewhere, the rest of the first move is dropped.
+// The keyboard focus of one top-level form. Moving the focus fires OnExit on the old control and
+// its parents that do not contain the new one (innermost first), then OnEnter from the outermost
+// new parent down to the control, and finally tells the form (CM_FOCUSCHANGED) and the
+// listeners. The focus position walks along with the events, so a handler that moves the focus
+// elsewhere starts from where the first move got to, and the rest of the first move is dropped.
+// (The form records its new ActiveControl before the events, so OnExit already sees it.)
 
 #include <functional>
 #include <vector>
@@ -21,6 +22,8 @@ class FocusManager {
   explicit FocusManager(TForm& form) : FForm(form) {}
 
   TWinControl* FocusedControl() const { return FFocused; }
+  // The form itself while no control has the focus.
+  TWinControl* Position() const;
   // Moves the focus (nullptr: to the form itself); answers whether `control` has it afterwards.
   bool SetFocusedControl(TWinControl* control, TFocusReason reason);
   // A control (or a parent of it) goes away: the focus leaves it without events.

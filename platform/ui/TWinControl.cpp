@@ -1,7 +1,6 @@
 #include "TWinControl.h"
 
 #include <algorithm>
-#include <climits>
 #include <unordered_map>
 
 #include "Backend.h"
@@ -144,15 +143,19 @@ void TWinControl::SetTabOrder(int order) {
   list.insert(list.begin() + order, this);
 }
 
-// Children whose tab order a description gave are put at those places (lowest first); the others
-// keep their relative order after them.
+// Children whose tab order a description gave move to those places, lowest first, as if the
+// orders had been set one after the other; the others keep their relative order.
 void TWinControl::FixupTabList() {
-  std::stable_sort(FTabList.begin(), FTabList.end(), [](const TWinControl* a, const TWinControl* b) {
-    int ka = a->FLoadedTabOrder < 0 ? INT_MAX : a->FLoadedTabOrder;
-    int kb = b->FLoadedTabOrder < 0 ? INT_MAX : b->FLoadedTabOrder;
-    return ka < kb;
-  });
-  for (TWinControl* child : FTabList) child->FLoadedTabOrder = -1;
+  std::vector<TWinControl*> ordered;
+  for (TWinControl* child : FTabList)
+    if (child->FLoadedTabOrder >= 0) ordered.push_back(child);
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const TWinControl* a, const TWinControl* b) { return a->FLoadedTabOrder < b->FLoadedTabOrder; });
+  for (TWinControl* child : ordered) {
+    int order = child->FLoadedTabOrder;
+    child->FLoadedTabOrder = -1;
+    child->SetTabOrder(order);
+  }
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
