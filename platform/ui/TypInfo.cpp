@@ -26,6 +26,12 @@ void CheckWritable(const PropInfo& prop, bool writable) {
   if (!writable) throw EPropertyError("Property " + prop.Name + " is read-only");
 }
 
+// The ordinal number of a stored value (a Boolean variant reads -1 for True, as variants do).
+int64_t OrdOf(const Variant& value) {
+  if (value.VType() == varBoolean) return value.ToBool() ? 1 : 0;
+  return value.ToInt64();
+}
+
 bool IsValueKind(TTypeKind kind) { return kind != tkClass && kind != tkMethod && kind != tkUnknown; }
 
 int64_t OrdFromText(const PropInfo& prop, std::string_view text) {
@@ -180,7 +186,7 @@ std::string GetPropText(const TObject& object, std::string_view path) {
   }
   if (prop.Kind == tkMethod) return prop.GetMethod(*target.Object).Name;
   if (prop.Kind == tkInteger && prop.Idents) return prop.Idents->ToText(prop.Get(*target.Object).ToInt64());
-  if (prop.Kind == tkEnumeration) return prop.Enum->Name(prop.Get(*target.Object).ToInt64());
+  if (prop.Kind == tkEnumeration) return prop.Enum->Name(OrdOf(prop.Get(*target.Object)));
   return GetPropValue(object, path).ToString();
 }
 
@@ -193,7 +199,7 @@ int64_t GetOrdProp(const TObject& object, std::string_view path) {
   const PropInfo& prop = *target.Prop;
   if (prop.Kind != tkInteger && prop.Kind != tkChar && prop.Kind != tkEnumeration && prop.Kind != tkSet)
     throw EPropertyError("Property " + prop.Name + " is not ordinal");
-  return prop.Get(*target.Object).ToInt64();
+  return OrdOf(prop.Get(*target.Object));
 }
 
 void SetOrdProp(TObject& object, std::string_view path, int64_t value) {
