@@ -235,10 +235,12 @@ int main(int argc, char** argv) {
   auto connection = Connect(listener.Port());
   DispatchPtr remote = connection->AppServer();
   Latency overTcp = MeasureLatency(limits, [&] { remote->Call("Request", {job}); });
+  Latency emptyCall = MeasureLatency(limits, [&] { remote->Call("SQLType"); });
   PrintLatency("baseline: bare SQLite insert", sqlite);
   PrintLatency("baseline: bare loopback round trip", loopback);
   PrintLatency("Request in process", inProcess);
   PrintLatency("Request over TCP", overTcp);
+  PrintLatency("SQLType over TCP (no work)", emptyCall);
   std::printf("  ratios (mean): in process / SQLite insert %.2f;  TCP / (loopback + SQLite insert) %.2f;"
               "  TCP / loopback %.2f\n\n",
               inProcess.MeanUs / sqlite.MeanUs, overTcp.MeanUs / (loopback.MeanUs + sqlite.MeanUs),

@@ -213,7 +213,7 @@ void TDemoCompany::AddOrders(TCompanyStore& store) const {
     order.TotalCost = std::round(order.Quantity * order.UnitCost * 100) / 100;
     order.Warehouse = type.Warehouse;
     int status = statusOf(random);
-    order.Status = status < 15 ? "Y" : status < 19 ? "N" : "V";
+    order.Status = std::string(1, status < 15 ? 'Y' : status < 19 ? 'N' : 'V');
     order.Creator = Users[userOf(random)].Code;
     order.Remark = order.Status == "V" ? "作废：重复开单" : "";
     store.AddAssemblyOrder(order);
