@@ -137,6 +137,47 @@ std::string EditMask::BlankEditText() const { return Render(Normalised({})); }
 
 std::string EditMask::FormatText(std::string_view text) const {
   const std::u32string value = ToCodePoints(text);
+  std::u32string result;
+  if (!FormatByPieces(value, result)) result = FormatByPosition(value);
+  return Render(result);
+}
+
+bool EditMask::FormatByPieces(const std::u32string& value, std::u32string& result) const {
+  const size_t count = FPositions.size();
+  result.assign(count, Empty);
+  size_t taken = 0;
+  size_t i = 0;
+  while (i < count) {
+    // A run of input positions [i, runEnd), then a run of literals [runEnd, literalEnd).
+    size_t runEnd = i;
+    while (runEnd < count && FPositions[runEnd].Kind != MaskCharKind::Literal) ++runEnd;
+    size_t literalEnd = runEnd;
+    std::u32string literals;
+    while (literalEnd < count && FPositions[literalEnd].Kind == MaskCharKind::Literal) {
+      literals.push_back(FPositions[literalEnd].Literal);
+      result[literalEnd] = FPositions[literalEnd].Literal;
+      ++literalEnd;
+    }
+    size_t pieceEnd = value.size();
+    if (!literals.empty()) {
+      pieceEnd = value.find(literals, taken);
+      if (pieceEnd == std::u32string::npos) return false;
+    }
+    const size_t pieceLength = pieceEnd - taken;
+    const size_t runLength = runEnd - i;
+    if (pieceLength > runLength) return false;
+    const size_t start = FAlignRight ? i + runLength - pieceLength : i;
+    for (size_t k = 0; k < pieceLength; ++k) {
+      const char32_t ch = value[taken + k];
+      if (!IsBlankInput(ch, FBlank)) result[start + k] = Accept(FPositions[start + k], ch);
+    }
+    taken = pieceEnd + literals.size();
+    i = literalEnd;
+  }
+  return taken >= value.size();
+}
+
+std::u32string EditMask::FormatByPosition(const std::u32string& value) const {
   const size_t count = FPositions.size();
   std::u32string result(count, Empty);
   // Walking backwards over both the positions and the text aligns the text to the right.
@@ -158,7 +199,7 @@ std::string EditMask::FormatText(std::string_view text) const {
     ++taken;
     if (!IsBlankInput(ch, FBlank)) result[i] = Accept(pos, ch);
   }
-  return Render(result);
+  return result;
 }
 
 std::string EditMask::TextOf(std::string_view editText) const {
@@ -258,4 +299,13 @@ void EditMask::DeleteBack(std::string& editText, int& caret) const {
   normalised[i] = Empty;
   editText = Render(normalised);
   caret = i;
+}
+
+void EditMask::ClearRange(std::string& editText, int from, int count) const {
+  std::u32string normalised = Normalised(editText);
+  const int end = std::min(from + count, static_cast<int>(FPositions.size()));
+  for (int i = std::max(from, 0); i < end; ++i) {
+    if (FPositions[i].Kind != MaskCharKind::Literal) normalised[i] = Empty;
+  }
+  editText = Render(normalised);
 }

@@ -43,9 +43,11 @@ class EditMask {
 
   // The edit text of an empty edit: literals, and the blank character everywhere else.
   std::string BlankEditText() const;
-  // The edit text for a text assigned to the edit. With literals kept, the text is read position
-  // by position; without, a literal is skipped only where the text holds that very character.
-  // Characters a position does not accept leave it empty.
+  // The edit text for a text assigned to the edit. When the text holds the mask's literals in
+  // order, each piece between them goes into its run of input positions (aligned left, or right
+  // with "!"). Otherwise the text is read position by position: with literals kept, every
+  // literal position takes a character of the text; without, only where the text holds that very
+  // literal. Characters a position does not accept leave it empty.
   std::string FormatText(std::string_view text) const;
   // The text of an edit text: empty positions as blanks, literals only when kept.
   std::string TextOf(std::string_view editText) const;
@@ -54,6 +56,10 @@ class EditMask {
   // The edit text re-rendered under another mask: the entered positions move over in order
   // (from the right when the target aligns right). Under no mask, the entered characters.
   std::string Reformat(std::string_view editText, const EditMask& target) const;
+
+  // The edit text brought into the mask's shape, position by position: literals in place, characters
+  // a position does not accept left empty, missing positions added.
+  std::string Normalise(std::string_view editText) const { return Render(Normalised(editText)); }
 
   // No position of the edit text is filled.
   bool IsBlank(std::string_view editText) const;
@@ -64,6 +70,8 @@ class EditMask {
   // stands at the caret moves over it. Answers false (edit text unchanged) when the character is
   // not accepted there; otherwise `caret` is moved past the position filled.
   bool TypeChar(std::string& editText, int& caret, char32_t ch) const;
+  // Empties the input positions in [from, from + count).
+  void ClearRange(std::string& editText, int from, int count) const;
   // Backspace: empties the input position before `caret` and moves the caret onto it.
   void DeleteBack(std::string& editText, int& caret) const;
 
@@ -77,6 +85,9 @@ class EditMask {
   // from such a sequence.
   std::u32string SlotsOf(std::string_view editText) const;
   std::u32string FillSlots(const std::u32string& slots) const;
+  // The two ways of FormatText; the first answers false when the text does not split.
+  bool FormatByPieces(const std::u32string& value, std::u32string& result) const;
+  std::u32string FormatByPosition(const std::u32string& value) const;
 
   std::vector<MaskPosition> FPositions;
   bool FSaveLiterals = true;

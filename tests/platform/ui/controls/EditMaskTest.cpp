@@ -31,6 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
         // "!" aligns a short text to the right, leaving leading blanks.
         FormatCase{OrderMask, "AB12", "    -       AB12", "           AB12"},
         FormatCase{OrderMask, "", "    -           ", "               "},
+        // A text holding the literals is split at them, each piece aligned within its positions.
+        FormatCase{"!aaaa\\-aaaaaaaaaaa;1; ", "ZZ01-20050001", "ZZ01-   20050001", "ZZ01-   20050001"},
+        FormatCase{"9999/99/99;1;_", "2005/1/2", "2005/1_/2_", "2005/1 /2 "},
         // The date masks of the five display types keep their literals.
         FormatCase{"9999/99/99;1; ", "2005/12/31", "2005/12/31", "2005/12/31"},
         FormatCase{"99-99-9999;1; ", "12-31-2005", "12-31-2005", "12-31-2005"},
