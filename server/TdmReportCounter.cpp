@@ -168,6 +168,7 @@ std::string TdmReportCounter::InsertConTable(const Variant& params) {
     std::string fault = CheckSchemeName(items[0]);
     if (!fault.empty()) return fault;
     if (Trim(items[1]).empty()) return "The scheme has no owner";
+    if (Trim(items[3]).empty()) return "The scheme names no program";
     TCompanyStore::SchemeRecord scheme{items[0], items[1], UpperCase(items[3]), items[4], items[5], items[2]};
     if (scheme.CreateDate.empty()) scheme.CreateDate = Today();
     bool replace = false;

@@ -227,6 +227,7 @@ TEST_P(ReportCounter, SaveReplacesOnlyWhenAsked) {
       {"empty name", NewScheme("  ", "U001", "x", false)},
       {"21 characters", NewScheme("一二三四五六七八九十一二三四五六七八九十一", "U001", "x", false)},
       {"no owner", NewScheme("ok", "", "x", false)},
+      {"no program", NewScheme("ok", "U001", "x", false, "")},
       {"too few elements", Variant::ArrayOf({"name", "U001"})},
       {"not an array", Variant("name")},
   };
