@@ -91,6 +91,12 @@ class Process {
   std::string FBuffer;
 };
 
+int ListeningPort(Process& server) {
+  std::string line = server.ReadLine(20s);
+  if (line.find("listening on 127.0.0.1:") == std::string::npos) throw std::runtime_error("not listening: " + line);
+  return std::stoi(line.substr(line.rfind(':') + 1));
+}
+
 }  // namespace
 
 TEST(AppServerProcess, SeedsThenServesJobsAndStopsOnSignal) {
@@ -101,10 +107,7 @@ TEST(AppServerProcess, SeedsThenServesJobsAndStopsOnSignal) {
   EXPECT_NE(Process({Program("seed"), "--database", database}).Wait(30s), 0);  // no silent overwrite
 
   Process server({Program("appserver"), "--database", database, "--port", "0", "--workers", "2"});
-  std::string line = server.ReadLine(20s);
-  size_t colon = line.rfind(':');
-  ASSERT_NE(line.find("listening on 127.0.0.1:"), std::string::npos) << line;
-  int port = std::stoi(line.substr(colon + 1));
+  int port = ListeningPort(server);
 
   TSocketConnection connection;
   connection.SetAddress("127.0.0.1");
@@ -119,6 +122,25 @@ TEST(AppServerProcess, SeedsThenServesJobsAndStopsOnSignal) {
   server.Signal(SIGTERM);
   EXPECT_EQ(server.Wait(20s), 0);
   EXPECT_THROW(connection.AppServer()->Call("SQLType"), EOleException);
+}
+
+TEST(AppServerProcess, AnAnsweredJobSurvivesAKilledServer) {
+  TempFolder folder;
+  std::string database = folder / "company.db";
+  { TCompanyStore store(database, true); }
+  Process server({Program("appserver"), "--database", database, "--port", "0"});
+  TSocketConnection connection;
+  connection.SetAddress("127.0.0.1");
+  connection.SetPort(ListeningPort(server));
+  connection.SetServerName(TdmReportCounter::ProgId);
+  connection.Open();
+  std::string jobId = connection.AppServer()->Call("Request", {TSampleJob::Build({})}).ToString();
+  ASSERT_NE(jobId, "ERROR");
+  server.Signal(SIGKILL);
+  EXPECT_EQ(server.Wait(20s), 128 + SIGKILL);
+  auto job = TCompanyStore(database, false).ReadJob(jobId);
+  ASSERT_TRUE(job.has_value());
+  EXPECT_EQ(job->UserId, "U001");
 }
 
 TEST(AppServerProcess, RefusesAMissingDatabase) {
