@@ -95,9 +95,10 @@ TEST_P(ReportCounter, JobsAreStoredIntactAndAnsweredWithDatedIdentifiers) {
   const Variant jobs[] = {TSampleJob::Build({}), TSampleJob::Build(periodic)};
   std::string previous;
   for (const Variant& job : jobs) {
+    std::string before = Today();
     std::string jobId = FServer->Call("Request", {job}).ToString();
     ASSERT_EQ(jobId.size(), 14u) << jobId << " " << FServer->Call("ErrorDescript").ToString();
-    EXPECT_EQ(jobId.substr(0, 8), Today());
+    EXPECT_TRUE(jobId.substr(0, 8) == before || jobId.substr(0, 8) == Today()) << jobId;
     EXPECT_GT(jobId, previous);
     previous = jobId;
     Variant stored = StoredJob(jobId);
