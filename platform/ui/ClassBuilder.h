@@ -106,8 +106,7 @@ class ClassBuilder {
     PropInfo info;
     info.Name = std::move(name);
     info.Kind = tkClass;
-    info.PropClass = &P::StaticClass();
-    info.TypeName = info.PropClass->Name();
+    info.ClassOf = &P::StaticClass;
     info.GetObject = [get](const TObject& self) -> TObject* { return std::invoke(get, Self(self)); };
     if constexpr (!std::is_null_pointer_v<S>) {
       info.SetObject = [set, propName = info.Name](TObject& self, TObject* value) {

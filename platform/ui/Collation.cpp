@@ -5,13 +5,23 @@
 #include <unicode/stringpiece.h>
 
 #include <memory>
+#include <string_view>
 #include <stdexcept>
 
 namespace {
 
+// The process locale's collation; the POSIX locale ("C") orders by code point, letter case
+// first, so it falls back to the common root collation instead.
+icu::Locale CollationLocale() {
+  icu::Locale locale = icu::Locale::getDefault();
+  if (std::string_view(locale.getVariant()) == "POSIX" || std::string_view(locale.getLanguage()).empty())
+    return icu::Locale::getRoot();
+  return locale;
+}
+
 std::unique_ptr<icu::Collator> MakeCollator(icu::Collator::ECollationStrength strength) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(CollationLocale(), status));
   if (U_FAILURE(status) || !collator) {
     status = U_ZERO_ERROR;
     collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));

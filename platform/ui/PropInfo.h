@@ -38,10 +38,11 @@ class EPropertyError : public std::runtime_error {
 struct PropInfo {
   std::string Name;
   TTypeKind Kind = tkUnknown;
-  std::string TypeName;                   // "Integer", "TAlign", "TColor", "TFont", "TNotifyEvent"
+  std::string TypeName;                   // "Integer", "TAlign", "TColor", "TMethod"; class properties: ""
   const EnumInfo* Enum = nullptr;         // enumerations and sets
   const IdentMap* Idents = nullptr;       // integers with identifiers (colours, cursors, ...)
-  const ClassInfo* PropClass = nullptr;   // class properties
+  // The class of a class property, looked up when asked: classes may refer to each other.
+  const ClassInfo& (*ClassOf)() = nullptr;
   Variant Default;                        // empty when the property has no default
 
   std::function<Variant(const TObject&)> Get;
@@ -52,4 +53,5 @@ struct PropInfo {
   std::function<void(TObject&, const TMethod&)> SetMethod;
 
   bool IsWritable() const { return Set || SetObject || SetMethod; }
+  const ClassInfo* PropClass() const { return ClassOf ? &ClassOf() : nullptr; }
 };

@@ -75,6 +75,8 @@ class RoundTrip {
         ObjectProperty(object, prop, path);
       else if (prop.Set)
         Value(object, prop, path);
+    } catch (const EInvalidOperation&) {
+      // The object's state does not allow the value now (an animation without a file to play).
     } catch (const std::exception& e) {
       Fail(path, std::string("raised ") + e.what());
     }
@@ -121,7 +123,7 @@ class RoundTrip {
     TComponent* candidate = nullptr;
     for (int i = 0; i < FHost.ComponentCount() && !candidate; ++i) {
       TComponent* c = FHost.Components(i);
-      if (c != &object && c->InheritsFrom(*prop.PropClass)) candidate = c;
+      if (c != &object && c->InheritsFrom(*prop.PropClass())) candidate = c;
     }
     if (!candidate) return;
     prop.SetObject(object, candidate);
