@@ -199,7 +199,14 @@ void Accept(const std::shared_ptr<TAppServerListener::State>& state) {
   state->Acceptor->async_accept(asio::make_strand(*state->Io), [state](const asio::error_code& ec,
                                                                        asio::ip::tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !state->Acceptor->is_open()) return;
-    if (!ec) {
+    if (ec) {
+      // Out of descriptors or memory: try again shortly instead of spinning.
+      state->Note("accepting failed: " + ec.message());
+      auto pause = std::make_shared<asio::steady_timer>(state->Acceptor->get_executor(), std::chrono::milliseconds(100));
+      pause->async_wait([state, pause](const asio::error_code&) { Accept(state); });
+      return;
+    }
+    {
       asio::error_code ignored;
       socket.set_option(asio::ip::tcp::no_delay(true), ignored);
       auto session = std::make_shared<Session>(std::move(socket), state);

@@ -34,6 +34,16 @@ WireChannel::~WireChannel() { Close(); }
 
 void WireChannel::Connect(const std::string& host, int port, std::chrono::milliseconds timeout) {
   std::lock_guard lock(FLock);
+  FHost = host;
+  FPort = port;
+  FConnectTimeout = timeout;
+  Open();
+}
+
+void WireChannel::Open() {
+  const std::string& host = FHost;
+  int port = FPort;
+  auto timeout = FConnectTimeout;
   asio::error_code ignored;
   FIo->Socket.close(ignored);
   auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -74,9 +84,22 @@ bool WireChannel::Connected() const {
   return FIo->Socket.is_open();
 }
 
+bool WireChannel::ClosedByPeer() {
+  asio::error_code error;
+  char byte;
+  FIo->Socket.non_blocking(true, error);
+  FIo->Socket.receive(asio::buffer(&byte, 1), asio::socket_base::message_peek, error);
+  asio::error_code ignored;
+  FIo->Socket.non_blocking(false, ignored);
+  return error && error != asio::error::would_block;
+}
+
 WireReply WireChannel::Call(const WireCall& call, std::chrono::milliseconds timeout) {
   std::lock_guard lock(FLock);
   if (!FIo->Socket.is_open()) throw EOleException("Not connected to the application server");
+  // A server closes connections that stay idle too long. Nothing of this call was sent yet, so
+  // connecting again is safe; the server's objects start afresh on the new connection.
+  if (ClosedByPeer()) Open();
   std::string frame;
   try {
     frame = FCodec.EncodeCall(call);

@@ -1,7 +1,8 @@
 #pragma once
 // The client end of one TCP connection to an application server: sends a call frame and waits
 // for its reply. Every step has a deadline; a time-out, a broken connection or a malformed reply
-// closes the channel and raises EOleException, so a caller is never left waiting.
+// closes the channel and raises EOleException, so a caller is never left waiting. A connection
+// that the server closed while it was idle is opened again before the next call is sent.
 
 #include <chrono>
 #include <memory>
@@ -23,8 +24,14 @@ class WireChannel {
   WireReply Call(const WireCall& call, std::chrono::milliseconds timeout);
 
  private:
+  void Open();
+  bool ClosedByPeer();
+
   struct Io;
   std::unique_ptr<Io> FIo;
   WireCodec FCodec;
+  std::string FHost;
+  int FPort = 0;
+  std::chrono::milliseconds FConnectTimeout{0};
   mutable std::mutex FLock;
 };

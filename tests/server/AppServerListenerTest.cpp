@@ -149,6 +149,18 @@ TEST(AppServerListener, ErrorsOfTheObjectKeepTheConnection) {
   EXPECT_TRUE(unknown->Connected());
 }
 
+TEST(AppServerListener, AClientIdleBeyondTheServersPatienceConnectsAgain) {
+  TAppServerListener::Options options = TestOptions();
+  options.IdleTimeout = 100ms;
+  TAppServerListener listener(options, MakeTestObject);
+  listener.Start();
+  auto client = Client(listener.Port());
+  EXPECT_EQ(client->AppServer()->Call("Echo", {1}).ToInt(), 1);
+  for (int i = 0; i < 100 && listener.ClientCount() > 0; ++i) std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(listener.ClientCount(), 0u);  // the server has dropped the idle connection
+  EXPECT_EQ(client->AppServer()->Call("Echo", {2}).ToInt(), 2);
+}
+
 TEST(AppServerListener, ASlowClientHoldsNoWorkerAndIsDropped) {
   TAppServerListener listener(TestOptions(), MakeTestObject);  // one worker thread
   listener.Start();
