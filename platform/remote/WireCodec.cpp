@@ -30,15 +30,18 @@ void PackValue(Packer& pk, const Variant& value, size_t depth, const WireLimits&
       pk.pack_array(2);
       pk.pack_int32(v.LowBound(d));
       pk.pack_int32(v.HighBound(d));
-      count *= static_cast<size_t>(v.HighBound(d) - v.LowBound(d) + 1);
+      count *= static_cast<size_t>(int64_t{v.HighBound(d)} - v.LowBound(d) + 1);
     }
     pk.pack_array(static_cast<uint32_t>(count));
+    // Indexes run in 64 bits, so that a bound at the end of the 32-bit range ends the loop.
     if (dims == 1) {
-      for (int i = v.LowBound(1); i <= v.HighBound(1); ++i) PackValue(pk, v.At(i), depth + 1, limits);
+      for (int64_t i = v.LowBound(1); i <= v.HighBound(1); ++i)
+        PackValue(pk, v.At(static_cast<int>(i)), depth + 1, limits);
       return;
     }
-    for (int j = v.LowBound(2); j <= v.HighBound(2); ++j)
-      for (int i = v.LowBound(1); i <= v.HighBound(1); ++i) PackValue(pk, v.At(i, j), depth + 1, limits);
+    for (int64_t j = v.LowBound(2); j <= v.HighBound(2); ++j)
+      for (int64_t i = v.LowBound(1); i <= v.HighBound(1); ++i)
+        PackValue(pk, v.At(static_cast<int>(i), static_cast<int>(j)), depth + 1, limits);
     return;
   }
   uint16_t type = v.VType();
@@ -236,8 +239,9 @@ class Decoder {
     }
     Variant result = Variant::Array2(dims[0].Low, dims[0].High, dims[1].Low, dims[1].High);
     uint32_t k = 0;
-    for (int j = dims[1].Low; j <= dims[1].High; ++j)
-      for (int i = dims[0].Low; i <= dims[0].High; ++i) result.At(i, j) = Value(items.ptr[k++], depth + 1);
+    for (int64_t j = dims[1].Low; j <= dims[1].High; ++j)
+      for (int64_t i = dims[0].Low; i <= dims[0].High; ++i)
+        result.At(static_cast<int>(i), static_cast<int>(j)) = Value(items.ptr[k++], depth + 1);
     return result;
   }
 

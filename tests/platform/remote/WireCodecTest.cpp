@@ -36,6 +36,8 @@ TEST(WireCodec, ValuesSurviveTheWireWithTheirKinds) {
   Variant twoDims = Variant::Array2(0, 1, 3, 5);
   for (int i = 0; i <= 1; ++i)
     for (int j = 3; j <= 5; ++j) twoDims.Put(i, j, Variant(int32_t(i * 10 + j)));
+  Variant atTheTop = Variant::Array(2147483646, 2147483647);
+  atTheTop.Put(2147483647, "last");
   Variant bounded = Variant::Array(1, 3);
   bounded.Put(1, "一");
   bounded.Put(2, Variant::Null());
@@ -54,6 +56,7 @@ TEST(WireCodec, ValuesSurviveTheWireWithTheirKinds) {
       Variant(true),
       Variant::Array(0, -1),
       bounded,
+      atTheTop,
       twoDims,
       Variant::ArrayOf({Variant::ArrayOf({"row", int32_t{1}}), Variant::Date(1.0)}),
   };
