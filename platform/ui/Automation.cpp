@@ -153,9 +153,7 @@ void Automation::DoubleClick(std::string_view path) {
 
 void Automation::ChooseItem(std::string_view path, std::string_view item) { GetControl(path).ChooseItem(item); }
 
-Variant Automation::Read(std::string_view path, std::string_view property) {
-  return GetPropValue(Get(path), property);
-}
+Variant Automation::Read(std::string_view path, std::string_view property) { return GetPropValue(Get(path), property); }
 
 std::string Automation::ReadText(std::string_view path, std::string_view property) {
   return GetPropText(Get(path), property);

@@ -4,9 +4,9 @@
 //
 // A name path starts with a form's name (or "" / "@" for the active form: the innermost modal
 // form, else the screen's active form) followed by owned components, child controls or object
-// properties: "frmMain.sp01.BeginEdit", "frmMain.pnlBottom.btnOk". An Automation object installs its modal driver while it exists; the
-// driver answers modal forms with the queued answers (a button name to click), else runs the
-// installed step, else fails the modal loop.
+// properties: "frmMain.sp01.BeginEdit", "frmMain.pnlBottom.btnOk". An Automation object installs its modal driver while
+// it exists; the driver answers modal forms with the queued answers (a button name to click), else runs the installed
+// step, else fails the modal loop.
 
 #include <deque>
 #include <stdexcept>

@@ -28,8 +28,8 @@
 #include "ClassInfo.h"
 #include "EnumInfo.h"
 #include "IdentMap.h"
-#include "TMethod.h"
 #include "TComponent.h"
+#include "TMethod.h"
 #include "TObject.h"
 
 class TComponent;
@@ -143,9 +143,7 @@ class ClassBuilder {
     info.Kind = tkMethod;
     info.TypeName = "TMethod";
     info.GetMethod = [get](const TObject& self) { return std::invoke(get, Self(self)).Method(); };
-    info.SetMethod = [set](TObject& self, const TMethod& value) {
-      std::invoke(set, Self(self), E::FromMethod(value));
-    };
+    info.SetMethod = [set](TObject& self, const TMethod& value) { std::invoke(set, Self(self), E::FromMethod(value)); };
     return Add(std::move(info));
   }
 
@@ -154,25 +152,25 @@ class ClassBuilder {
   ClassBuilder& Method(std::string name, void (C::*method)(A...)) {
     static_assert(std::is_base_of_v<C, T>);
     FInfo->FMethods.push_back(MethodInfo{name, [method, name](TObject& self) {
-                                            T& object = Self(self);
-                                            return TEvent<A...>(static_cast<C*>(&object), method, name).Method();
-                                          }});
+                                           T& object = Self(self);
+                                           return TEvent<A...>(static_cast<C*>(&object), method, name).Method();
+                                         }});
     return *this;
   }
 
   // A published field holding an owned component; the form reader fills it by name.
   template <class F>
   ClassBuilder& Field(std::string name, F* T::*field) {
-    FInfo->FFields.push_back(FieldInfo{
-        name,
-        [field, name](TObject& self, TComponent* component) {
-          F* typed = component ? dynamic_cast<F*>(component) : nullptr;
-          if (component && !typed)
-            throw EClassNotFound("Field " + name + " expects a " + F::StaticClass().Name() + ", not a " +
-                                 component->ClassName());
-          Self(self).*field = typed;
-        },
-        [field](const TObject& self) -> TComponent* { return Self(self).*field; }});
+    FInfo->FFields.push_back(FieldInfo{name,
+                                       [field, name](TObject& self, TComponent* component) {
+                                         F* typed = component ? dynamic_cast<F*>(component) : nullptr;
+                                         if (component && !typed)
+                                           throw EClassNotFound("Field " + name + " expects a " +
+                                                                F::StaticClass().Name() + ", not a " +
+                                                                component->ClassName());
+                                         Self(self).*field = typed;
+                                       },
+                                       [field](const TObject& self) -> TComponent* { return Self(self).*field; }});
     return *this;
   }
 

@@ -5,8 +5,8 @@
 #include <unicode/stringpiece.h>
 
 #include <memory>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 

@@ -23,8 +23,8 @@ class TDialogButton : public TWinControl {
     static const ClassInfo& info =
         ClassBuilder<TDialogButton>("TDialogButton", TWinControl::StaticClass())
             .Property("Caption", &TControl::GetCaption, &TControl::SetCaption, "")
-            .Ident("ModalResult", &TDialogButton::GetModalResult, &TDialogButton::SetModalResult,
-                   ModalResultIdents(), mrNone)
+            .Ident("ModalResult", &TDialogButton::GetModalResult, &TDialogButton::SetModalResult, ModalResultIdents(),
+                   mrNone)
             .Property("Default", &TDialogButton::GetDefault, &TDialogButton::SetDefault, false)
             .Property("Cancel", &TDialogButton::GetCancel, &TDialogButton::SetCancel, false)
             .Build();
@@ -98,13 +98,17 @@ struct ButtonKind {
   TModalResult Result;
 };
 
-constexpr ButtonKind ButtonKinds[] = {
-    {mbYes, "Yes", "&Yes", mrYes},          {mbNo, "No", "&No", mrNo},
-    {mbOK, "OK", "OK", mrOk},               {mbCancel, "Cancel", "Cancel", mrCancel},
-    {mbAbort, "Abort", "&Abort", mrAbort},  {mbRetry, "Retry", "&Retry", mrRetry},
-    {mbIgnore, "Ignore", "&Ignore", mrIgnore}, {mbAll, "All", "&All", mrAll},
-    {mbNoToAll, "NoToAll", "N&o to All", mrNoToAll}, {mbYesToAll, "YesToAll", "Yes to &All", mrYesToAll},
-    {mbHelp, "Help", "&Help", mrNone}};
+constexpr ButtonKind ButtonKinds[] = {{mbYes, "Yes", "&Yes", mrYes},
+                                      {mbNo, "No", "&No", mrNo},
+                                      {mbOK, "OK", "OK", mrOk},
+                                      {mbCancel, "Cancel", "Cancel", mrCancel},
+                                      {mbAbort, "Abort", "&Abort", mrAbort},
+                                      {mbRetry, "Retry", "&Retry", mrRetry},
+                                      {mbIgnore, "Ignore", "&Ignore", mrIgnore},
+                                      {mbAll, "All", "&All", mrAll},
+                                      {mbNoToAll, "NoToAll", "N&o to All", mrNoToAll},
+                                      {mbYesToAll, "YesToAll", "Yes to &All", mrYesToAll},
+                                      {mbHelp, "Help", "&Help", mrNone}};
 
 const char* TypeCaption(TMsgDlgType type) {
   switch (type) {

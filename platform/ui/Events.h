@@ -7,8 +7,8 @@
 class TObject;
 
 using TNotifyEvent = TEvent<TObject*>;
-using TKeyEvent = TEvent<TObject*, uint16_t&, TShiftState>;       // Key may be set to 0 to consume it
-using TKeyPressEvent = TEvent<TObject*, char32_t&>;               // Key may be set to 0 to consume it
+using TKeyEvent = TEvent<TObject*, uint16_t&, TShiftState>;  // Key may be set to 0 to consume it
+using TKeyPressEvent = TEvent<TObject*, char32_t&>;          // Key may be set to 0 to consume it
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;

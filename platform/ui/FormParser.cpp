@@ -61,7 +61,8 @@ FormObject FormParser::ParseObject() {
 
   while (true) {
     const FormToken& token = FLexer.Peek();
-    if (token.TokenKind == FormToken::Kind::End) FLexer.Fail(object.Position, "'end' of " + object.ClassName + " missing");
+    if (token.TokenKind == FormToken::Kind::End)
+      FLexer.Fail(object.Position, "'end' of " + object.ClassName + " missing");
     if (IsKeyword(token, "end")) {
       FLexer.Next();
       return object;

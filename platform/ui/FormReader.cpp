@@ -68,8 +68,8 @@ void FormReader::ReadObject(const FormObject& node, TComponent* parent) {
     component = FRoot.FindComponent(node.Name);
     if (!component) Fail(node.Position, "Inherited component " + node.Name + " not found in " + FRoot.ClassName());
     if (!SameText(component->ClassName(), node.ClassName))
-      Fail(node.Position, "Inherited component " + node.Name + " is a " + component->ClassName() + ", not a " +
-                              node.ClassName);
+      Fail(node.Position,
+           "Inherited component " + node.Name + " is a " + component->ClassName() + ", not a " + node.ClassName);
     component->BeginLoading();
   } else {
     const ClassInfo* info = FindClass(node.ClassName);
@@ -220,8 +220,7 @@ void FormReader::ResolveReferences() {
   auto references = std::move(FReferences);
   FReferences.clear();
   for (const Reference& reference : references) {
-    TComponent* component =
-        SameText(reference.Name, FRoot.GetName()) ? &FRoot : FRoot.FindComponent(reference.Name);
+    TComponent* component = SameText(reference.Name, FRoot.GetName()) ? &FRoot : FRoot.FindComponent(reference.Name);
     if (!component) Fail(reference.Position, "Component " + reference.Name + " not found");
     if (!reference.Prop->SetObject) Fail(reference.Position, "Property " + reference.Prop->Name + " is read-only");
     try {

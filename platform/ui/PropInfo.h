@@ -38,12 +38,12 @@ class EPropertyError : public std::runtime_error {
 struct PropInfo {
   std::string Name;
   TTypeKind Kind = tkUnknown;
-  std::string TypeName;                   // "Integer", "TAlign", "TColor", "TMethod"; class properties: ""
-  const EnumInfo* Enum = nullptr;         // enumerations and sets
-  const IdentMap* Idents = nullptr;       // integers with identifiers (colours, cursors, ...)
+  std::string TypeName;              // "Integer", "TAlign", "TColor", "TMethod"; class properties: ""
+  const EnumInfo* Enum = nullptr;    // enumerations and sets
+  const IdentMap* Idents = nullptr;  // integers with identifiers (colours, cursors, ...)
   // The class of a class property, looked up when asked: classes may refer to each other.
   const ClassInfo& (*ClassOf)() = nullptr;
-  Variant Default;                        // empty when the property has no default
+  Variant Default;  // empty when the property has no default
 
   std::function<Variant(const TObject&)> Get;
   std::function<void(TObject&, const Variant&)> Set;

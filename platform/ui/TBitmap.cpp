@@ -18,8 +18,7 @@ const ClassInfo& TBitmap::StaticClass() {
                                      .Property("Width", &TBitmap::GetWidth, &TBitmap::SetWidth, 0)
                                      .Property("Height", &TBitmap::GetHeight, &TBitmap::SetHeight, 0)
                                      .Property("Monochrome", &TBitmap::GetMonochrome, &TBitmap::SetMonochrome, false)
-                                     .Property("Transparent", &TBitmap::GetTransparent, &TBitmap::SetTransparent,
-                                               false)
+                                     .Property("Transparent", &TBitmap::GetTransparent, &TBitmap::SetTransparent, false)
                                      .Build();
   return info;
 }

@@ -13,11 +13,10 @@ const EnumInfo& BrushStyleEnum() {
 }
 
 const ClassInfo& TBrush::StaticClass() {
-  static const ClassInfo& info =
-      ClassBuilder<TBrush>("TBrush", TPersistent::StaticClass())
-          .Ident("Color", &TBrush::GetColor, &TBrush::SetColor, ColorIdents(), clWhite)
-          .Enum("Style", &TBrush::GetStyle, &TBrush::SetStyle, BrushStyleEnum(), bsSolid)
-          .Build();
+  static const ClassInfo& info = ClassBuilder<TBrush>("TBrush", TPersistent::StaticClass())
+                                     .Ident("Color", &TBrush::GetColor, &TBrush::SetColor, ColorIdents(), clWhite)
+                                     .Enum("Style", &TBrush::GetStyle, &TBrush::SetStyle, BrushStyleEnum(), bsSolid)
+                                     .Build();
   return info;
 }
 

@@ -59,7 +59,8 @@ const ClassInfo& TCollection::StaticClass() {
 }
 
 TCollectionItem* TCollection::Items(int index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("Collection index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count())
+    throw std::out_of_range("Collection index out of bounds (" + std::to_string(index) + ")");
   return FItems[static_cast<size_t>(index)];
 }
 

@@ -15,7 +15,15 @@ class EComponentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum TComponentStateFlag : uint8_t { csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating };
+enum TComponentStateFlag : uint8_t {
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating
+};
 using TComponentState = uint32_t;  // set of TComponentStateFlag
 
 enum TOperation : uint8_t { opInsert, opRemove };

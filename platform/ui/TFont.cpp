@@ -19,16 +19,16 @@ const EnumInfo& FontPitchEnum() {
 }
 
 const ClassInfo& TFont::StaticClass() {
-  static const ClassInfo& info = ClassBuilder<TFont>("TFont", TPersistent::StaticClass())
-                                     .Ident("Charset", &TFont::GetCharset, &TFont::SetCharset, CharsetIdents(),
-                                            DEFAULT_CHARSET)
-                                     .Ident("Color", &TFont::GetColor, &TFont::SetColor, ColorIdents(), clWindowText)
-                                     .Property("Height", &TFont::GetHeight, &TFont::SetHeight, -11)
-                                     .Property("Name", &TFont::GetName, &TFont::SetName, "MS Sans Serif")
-                                     .Enum("Pitch", &TFont::GetPitch, &TFont::SetPitch, FontPitchEnum(), fpDefault)
-                                     .Property("Size", &TFont::GetSize, &TFont::SetSize, 8)
-                                     .Set("Style", &TFont::GetStyle, &TFont::SetStyle, FontStyleEnum(), 0)
-                                     .Build();
+  static const ClassInfo& info =
+      ClassBuilder<TFont>("TFont", TPersistent::StaticClass())
+          .Ident("Charset", &TFont::GetCharset, &TFont::SetCharset, CharsetIdents(), DEFAULT_CHARSET)
+          .Ident("Color", &TFont::GetColor, &TFont::SetColor, ColorIdents(), clWindowText)
+          .Property("Height", &TFont::GetHeight, &TFont::SetHeight, -11)
+          .Property("Name", &TFont::GetName, &TFont::SetName, "MS Sans Serif")
+          .Enum("Pitch", &TFont::GetPitch, &TFont::SetPitch, FontPitchEnum(), fpDefault)
+          .Property("Size", &TFont::GetSize, &TFont::SetSize, 8)
+          .Set("Style", &TFont::GetStyle, &TFont::SetStyle, FontStyleEnum(), 0)
+          .Build();
   return info;
 }
 
@@ -47,11 +47,11 @@ void TFont::SetHeight(int height) {
 }
 
 // Points <-> pixels at 96 per inch, rounded half away from zero as the classic integer scaling does.
-int TFont::GetSize() const {
-  return -static_cast<int>(std::lround(static_cast<double>(FHeight) * 72 / PixelsPerInch));
-}
+int TFont::GetSize() const { return -static_cast<int>(std::lround(static_cast<double>(FHeight) * 72 / PixelsPerInch)); }
 
-void TFont::SetSize(int size) { SetHeight(-static_cast<int>(std::lround(static_cast<double>(size) * PixelsPerInch / 72))); }
+void TFont::SetSize(int size) {
+  SetHeight(-static_cast<int>(std::lround(static_cast<double>(size) * PixelsPerInch / 72)));
+}
 
 void TFont::SetCharset(TFontCharset charset) {
   if (charset == FCharset) return;

@@ -30,9 +30,9 @@ const EnumInfo& FormBorderStyleEnum() {
 }
 
 const EnumInfo& PositionEnum() {
-  static const EnumInfo info("TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
-                                           "poScreenCenter", "poDesktopCenter", "poMainFormCenter",
-                                           "poOwnerFormCenter"});
+  static const EnumInfo info("TPosition",
+                             {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                              "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
   return info;
 }
 

@@ -20,9 +20,9 @@ class EMethodError : public std::runtime_error {
 };
 
 struct TMethod {
-  std::any Code;                // std::function<void(Args...)> of the event's signature; empty = nil
-  const void* Data = nullptr;   // the object the handler belongs to
-  std::string Name;             // the handler's published name, empty for an anonymous handler
+  std::any Code;               // std::function<void(Args...)> of the event's signature; empty = nil
+  const void* Data = nullptr;  // the object the handler belongs to
+  std::string Name;            // the handler's published name, empty for an anonymous handler
 
   bool Assigned() const { return Code.has_value(); }
   explicit operator bool() const { return Assigned(); }

@@ -17,11 +17,11 @@ TStringList::~TStringList() {
 }
 
 const ClassInfo& TStringList::StaticClass() {
-  static const ClassInfo& info = ClassBuilder<TStringList>("TStringList", TStrings::StaticClass())
-                                     .Property("Sorted", &TStringList::GetSorted, &TStringList::SetSorted, false)
-                                     .Property("CaseSensitive", &TStringList::GetCaseSensitive,
-                                               &TStringList::SetCaseSensitive, false)
-                                     .Build();
+  static const ClassInfo& info =
+      ClassBuilder<TStringList>("TStringList", TStrings::StaticClass())
+          .Property("Sorted", &TStringList::GetSorted, &TStringList::SetSorted, false)
+          .Property("CaseSensitive", &TStringList::GetCaseSensitive, &TStringList::SetCaseSensitive, false)
+          .Build();
   return info;
 }
 

@@ -14,8 +14,7 @@ const ClassInfo& TStrings::StaticClass() {
 }
 
 void TStrings::CheckIndex(int index, int count) const {
-  if (index < 0 || index >= count)
-    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= count) throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 void TStrings::Put(int index, const std::string& text) {

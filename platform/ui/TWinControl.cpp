@@ -56,16 +56,15 @@ TWinControl::~TWinControl() {
 }
 
 const ClassInfo& TWinControl::StaticClass() {
-  static const ClassInfo& info =
-      ClassBuilder<TWinControl>("TWinControl", TControl::StaticClass())
-          .Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder)
-          .Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop)
-          .Event("OnEnter", &TWinControl::OnEnter)
-          .Event("OnExit", &TWinControl::OnExit)
-          .Event("OnKeyDown", &TWinControl::OnKeyDown)
-          .Event("OnKeyUp", &TWinControl::OnKeyUp)
-          .Event("OnKeyPress", &TWinControl::OnKeyPress)
-          .Build();
+  static const ClassInfo& info = ClassBuilder<TWinControl>("TWinControl", TControl::StaticClass())
+                                     .Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder)
+                                     .Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop)
+                                     .Event("OnEnter", &TWinControl::OnEnter)
+                                     .Event("OnExit", &TWinControl::OnExit)
+                                     .Event("OnKeyDown", &TWinControl::OnKeyDown)
+                                     .Event("OnKeyUp", &TWinControl::OnKeyUp)
+                                     .Event("OnKeyPress", &TWinControl::OnKeyPress)
+                                     .Build();
   return info;
 }
 
@@ -177,8 +176,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward, bo
   do {
     i = forward ? (i + 1) % count : (i + count - 1) % count;
     TWinControl* candidate = list[static_cast<size_t>(i)];
-    if (candidate->CanFocus() && (!checkTabStop || candidate->FTabStop) &&
-        (!checkParent || candidate->FParent == this))
+    if (candidate->CanFocus() && (!checkTabStop || candidate->FTabStop) && (!checkParent || candidate->FParent == this))
       return candidate;
   } while (i != start);
   return nullptr;

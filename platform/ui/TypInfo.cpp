@@ -202,9 +202,7 @@ int64_t GetOrdProp(const TObject& object, std::string_view path) {
   return OrdOf(prop.Get(*target.Object));
 }
 
-void SetOrdProp(TObject& object, std::string_view path, int64_t value) {
-  SetPropValue(object, path, Variant(value));
-}
+void SetOrdProp(TObject& object, std::string_view path, int64_t value) { SetPropValue(object, path, Variant(value)); }
 
 std::string GetStrProp(const TObject& object, std::string_view path) {
   PropTarget target = ResolvePropPath(object, path);

@@ -114,7 +114,16 @@ constexpr TFontCharset DEFAULT_CHARSET = 1;
 constexpr TFontCharset GB2312_CHARSET = 134;
 constexpr TFontCharset CHINESEBIG5_CHARSET = 136;
 
-enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum TBrushStyle : uint8_t {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross
+};
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
 using TCursor = int16_t;

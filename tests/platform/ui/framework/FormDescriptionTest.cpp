@@ -35,14 +35,14 @@ class TListHolder : public TWinControl {
   explicit TListHolder(TComponent* owner)
       : TWinControl(owner), FColumns(new TCollection(TColumn::StaticClass(), TCollection::FactoryOf<TColumn>())) {}
   static const ClassInfo& StaticClass() {
-    static const ClassInfo& info = ClassBuilder<TListHolder>("TListHolder", TWinControl::StaticClass())
-                                       .Object("Items", &TListHolder::GetItems, &TListHolder::SetItems)
-                                       .Object("Columns", &TListHolder::GetColumns, &TListHolder::SetColumns)
-                                       .Object("FocusControl", &TListHolder::GetFocusControl,
-                                               &TListHolder::SetFocusControl)
-                                       .Property("Ratio", &TListHolder::GetRatio, &TListHolder::SetRatio, 0.0)
-                                       .Property("Mark", &TListHolder::GetMark, &TListHolder::SetMark)
-                                       .Build();
+    static const ClassInfo& info =
+        ClassBuilder<TListHolder>("TListHolder", TWinControl::StaticClass())
+            .Object("Items", &TListHolder::GetItems, &TListHolder::SetItems)
+            .Object("Columns", &TListHolder::GetColumns, &TListHolder::SetColumns)
+            .Object("FocusControl", &TListHolder::GetFocusControl, &TListHolder::SetFocusControl)
+            .Property("Ratio", &TListHolder::GetRatio, &TListHolder::SetRatio, 0.0)
+            .Property("Mark", &TListHolder::GetMark, &TListHolder::SetMark)
+            .Build();
     return info;
   }
   const ClassInfo& ClassType() const override { return StaticClass(); }

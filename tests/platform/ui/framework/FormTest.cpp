@@ -329,9 +329,9 @@ TEST(MessageDialogTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
     uint16_t Key;
     int Expected;
   };
-  for (Case c : {Case{mbYesNoCancel, VK_RETURN, mrYes}, Case{mbYesNoCancel, VK_ESCAPE, mrCancel},
-                 Case{mbYesNo, VK_ESCAPE, mrNo}, Case{SetOf(mbOK), VK_ESCAPE, mrOk},
-                 Case{mbOKCancel, VK_RETURN, mrOk}}) {
+  for (Case c :
+       {Case{mbYesNoCancel, VK_RETURN, mrYes}, Case{mbYesNoCancel, VK_ESCAPE, mrCancel}, Case{mbYesNo, VK_ESCAPE, mrNo},
+        Case{SetOf(mbOK), VK_ESCAPE, mrOk}, Case{mbOKCancel, VK_RETURN, mrOk}}) {
     ui.SetModalStep([&](TForm&) { ui.PressKey(c.Key); });
     EXPECT_EQ(MessageDlg("?", mtWarning, c.Buttons), c.Expected);
   }

@@ -6,8 +6,8 @@
 #include "MessageQueue.h"
 #include "TApplication.h"
 #include "TCollection.h"
-#include "TStrings.h"
 #include "TForm.h"
+#include "TStrings.h"
 #include "TestControls.h"
 
 namespace {
@@ -23,9 +23,9 @@ TEST(RttiTest, DottedPathsIdentifiersAndSets) {
                  Case{"Font.Charset", "136", "CHINESEBIG5_CHARSET"}, Case{"Font.Color", "$000000FF", "clRed"},
                  Case{"Font.Color", "$00123456", "$00123456"}, Case{"Color", "clWindow", "clWindow"},
                  Case{"Cursor", "crHandPoint", "crHandPoint"}, Case{"Cursor", "-3", "crCross"},
-                 Case{"Align", "alclient", "alClient"}, Case{"Align", "2", "alBottom"},
-                 Case{"Font.Style", "[]", "[]"}, Case{"Font.Style", "fsItalic, fsBold", "[fsBold,fsItalic]"},
-                 Case{"Visible", "false", "False"}, Case{"Hint", "Tip", "Tip"}}) {
+                 Case{"Align", "alclient", "alClient"}, Case{"Align", "2", "alBottom"}, Case{"Font.Style", "[]", "[]"},
+                 Case{"Font.Style", "fsItalic, fsBold", "[fsBold,fsItalic]"}, Case{"Visible", "false", "False"},
+                 Case{"Hint", "Tip", "Tip"}}) {
     SetPropText(*edit, c.Path, c.Text);
     EXPECT_EQ(GetPropText(*edit, c.Path), c.ReadBack) << c.Path << " = " << c.Text;
   }

@@ -60,8 +60,8 @@ TEST(StringsTest, SortedListsKeepOrderAndHandleDuplicates) {
     TDuplicates Duplicates;
     Lines Expected;
   };
-  for (const Case& c : {Case{dupIgnore, {"apple", "Banana", "cherry"}},
-                        Case{dupAccept, {"apple", "BANANA", "Banana", "cherry"}}}) {
+  for (const Case& c :
+       {Case{dupIgnore, {"apple", "Banana", "cherry"}}, Case{dupAccept, {"apple", "BANANA", "Banana", "cherry"}}}) {
     TStringList list;
     list.SetSorted(true);
     list.Duplicates = c.Duplicates;

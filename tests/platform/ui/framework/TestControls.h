@@ -49,12 +49,11 @@ class TTestButton : public TWinControl {
     SetBounds(0, 0, 75, 25);
   }
   static const ClassInfo& StaticClass() {
-    static const ClassInfo& info =
-        ClassBuilder<TTestButton>("TTestButton", TWinControl::StaticClass())
-            .Property("Caption", &TControl::GetCaption, &TControl::SetCaption, "")
-            .Ident("ModalResult", &TTestButton::GetModalResult, &TTestButton::SetModalResult, ModalResultIdents(),
-                   mrNone)
-            .Build();
+    static const ClassInfo& info = ClassBuilder<TTestButton>("TTestButton", TWinControl::StaticClass())
+                                       .Property("Caption", &TControl::GetCaption, &TControl::SetCaption, "")
+                                       .Ident("ModalResult", &TTestButton::GetModalResult, &TTestButton::SetModalResult,
+                                              ModalResultIdents(), mrNone)
+                                       .Build();
     return info;
   }
   const ClassInfo& ClassType() const override { return StaticClass(); }
