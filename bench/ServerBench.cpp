@@ -37,41 +37,60 @@ struct Latency {
   double MeanUs = 0, P50Us = 0, P99Us = 0;
 };
 
-// Runs `operation` up to the iteration count or the time, whichever ends first.
-Latency MeasureLatency(const Limits& limits, const std::function<void()>& operation) {
-  std::vector<double> samples;
-  auto end = Clock::now() + std::chrono::duration<double>(limits.Seconds);
-  for (int i = 0; i < limits.Iterations && Clock::now() < end; ++i) {
-    auto started = Clock::now();
-    operation();
-    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
-  }
-  std::sort(samples.begin(), samples.end());
+Latency Summarise(std::vector<double> samples) {
   Latency result;
+  if (samples.empty()) return result;
+  std::sort(samples.begin(), samples.end());
   for (double s : samples) result.MeanUs += s / samples.size();
   result.P50Us = samples[samples.size() / 2];
   result.P99Us = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
   return result;
 }
 
-// Operations per second of `clients` threads, each running its own operation for the time
-// (and at most `limits.Iterations` times each).
-double MeasureThroughput(int clients, const Limits& limits, const std::function<std::function<void()>(int)>& makeClient) {
-  std::vector<std::function<void()>> operations;
-  for (int c = 0; c < clients; ++c) operations.push_back(makeClient(c));
-  std::atomic<long> done{0};
-  auto started = Clock::now();
-  auto end = started + std::chrono::duration<double>(limits.Seconds);
-  std::vector<std::thread> threads;
-  for (int c = 0; c < clients; ++c)
-    threads.emplace_back([&, c] {
-      for (int i = 0; i < limits.Iterations && Clock::now() < end; ++i) {
-        operations[c]();
-        ++done;
-      }
-    });
-  for (auto& t : threads) t.join();
-  return done / std::chrono::duration<double>(Clock::now() - started).count();
+// Times every operation once per round, in turn, for up to the iteration count or the time:
+// the disk and the machine change under a measurement (other work shares them), and taking the
+// figures side by side keeps their ratios fair.
+std::vector<Latency> MeasureLatencies(const Limits& limits, const std::vector<std::function<void()>>& operations) {
+  std::vector<std::vector<double>> samples(operations.size());
+  auto end = Clock::now() + std::chrono::duration<double>(limits.Seconds * operations.size());
+  for (int i = 0; i < limits.Iterations && Clock::now() < end; ++i)
+    for (size_t k = 0; k < operations.size(); ++k) {
+      auto started = Clock::now();
+      operations[k]();
+      samples[k].push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+    }
+  std::vector<Latency> results;
+  for (auto& s : samples) results.push_back(Summarise(std::move(s)));
+  return results;
+}
+
+// Operations per second of several kinds of client groups. Each group runs one thread per client
+// for a slice of the time (each client at most `limits.Iterations` times a slice); the groups
+// take turns for `rounds` rounds, and each group's rate is its operations over its own time.
+std::vector<double> MeasureThroughputs(const Limits& limits, const std::vector<std::vector<std::function<void()>>>& groups) {
+  const int rounds = 4;
+  std::vector<long> done(groups.size(), 0);
+  std::vector<double> seconds(groups.size(), 0);
+  for (int round = 0; round < rounds; ++round)
+    for (size_t g = 0; g < groups.size(); ++g) {
+      std::atomic<long> count{0};
+      auto started = Clock::now();
+      auto end = started + std::chrono::duration<double>(limits.Seconds / rounds);
+      std::vector<std::thread> threads;
+      for (const auto& operation : groups[g])
+        threads.emplace_back([&, operation] {
+          for (int i = 0; i < limits.Iterations && Clock::now() < end; ++i) {
+            operation();
+            ++count;
+          }
+        });
+      for (auto& t : threads) t.join();
+      done[g] += count;
+      seconds[g] += std::chrono::duration<double>(Clock::now() - started).count();
+    }
+  std::vector<double> rates;
+  for (size_t g = 0; g < groups.size(); ++g) rates.push_back(done[g] / seconds[g]);
+  return rates;
 }
 
 std::string Frame(size_t bodySize) { return std::string(WireCodec::HeaderSize, '\0') + std::string(bodySize, 'x'); }
@@ -197,8 +216,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Measures report-job submission against bare loopback and bare SQLite baselines."};
   Limits limits;
   std::string folder = (std::filesystem::temp_directory_path() / "kw-server-bench").string();
-  app.add_option("--iterations", limits.Iterations, "most operations per phase and client")->capture_default_str();
-  app.add_option("--seconds", limits.Seconds, "most seconds per phase")->capture_default_str();
+  app.add_option("--iterations", limits.Iterations, "most operations per measurement and client")->capture_default_str();
+  app.add_option("--seconds", limits.Seconds, "most seconds per measurement")->capture_default_str();
   app.add_option("--folder", folder, "scratch folder for the databases")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
@@ -215,7 +234,8 @@ int main(int argc, char** argv) {
   size_t storedSize = codec.EncodeValue(job).size();
   std::printf("job array: request frame %zu bytes, reply frame %zu bytes, stored %zu bytes\n", requestSize, replySize,
               storedSize);
-  std::printf("phases: at most %d operations per client or %.1f s\n\n", limits.Iterations, limits.Seconds);
+  std::printf("each measurement: at most %d operations per client or about %.1f s\n\n", limits.Iterations,
+              limits.Seconds);
 
   TAppServerListener::Options options;
   options.Port = 0;
@@ -225,48 +245,46 @@ int main(int argc, char** argv) {
   listener.Start();
   EchoServer echo(replySize);
 
-  std::printf("Submission round trip (one client)\n");
+  std::printf("Submission round trip (one client; all figures taken in turn)\n");
   BareInsert bare(folder + "/bare.db", storedSize);
-  Latency sqlite = MeasureLatency(limits, [&] { bare.Insert(); });
   EchoClient echoClient(echo.Port(), requestSize);
-  Latency loopback = MeasureLatency(limits, [&] { echoClient.RoundTrip(); });
   TdmReportCounter local(database);
-  Latency inProcess = MeasureLatency(limits, [&] { local.Request(job); });
   auto connection = Connect(listener.Port());
   DispatchPtr remote = connection->AppServer();
-  Latency overTcp = MeasureLatency(limits, [&] { remote->Call("Request", {job}); });
-  Latency emptyCall = MeasureLatency(limits, [&] { remote->Call("SQLType"); });
+  std::vector<Latency> latencies = MeasureLatencies(limits, {[&] { bare.Insert(); }, [&] { echoClient.RoundTrip(); },
+                                                             [&] { local.Request(job); },
+                                                             [&] { remote->Call("Request", {job}); },
+                                                             [&] { remote->Call("SQLType"); }});
+  const Latency& sqlite = latencies[0];
+  const Latency& loopback = latencies[1];
+  const Latency& inProcess = latencies[2];
+  const Latency& overTcp = latencies[3];
   PrintLatency("baseline: bare SQLite insert", sqlite);
   PrintLatency("baseline: bare loopback round trip", loopback);
   PrintLatency("Request in process", inProcess);
   PrintLatency("Request over TCP", overTcp);
-  PrintLatency("SQLType over TCP (no work)", emptyCall);
+  PrintLatency("SQLType over TCP (no work)", latencies[4]);
   std::printf("  ratios (mean): in process / SQLite insert %.2f;  TCP / (loopback + SQLite insert) %.2f;"
               "  TCP / loopback %.2f\n\n",
               inProcess.MeanUs / sqlite.MeanUs, overTcp.MeanUs / (loopback.MeanUs + sqlite.MeanUs),
               overTcp.MeanUs / loopback.MeanUs);
 
-  std::printf("Throughput over TCP (jobs per second)\n");
+  std::printf("Throughput over TCP (jobs per second; the three columns taken in turn)\n");
   std::printf("  %-8s %12s %14s %14s %10s %10s\n", "clients", "Request", "bare loopback", "bare SQLite", "/loopback",
               "/SQLite");
-  int round = 0;
   for (int clients : {1, 8, 32}) {
-    ++round;
-    double loopbackRate = MeasureThroughput(clients, limits, [&](int) {
-      auto client = std::make_shared<EchoClient>(echo.Port(), requestSize);
-      return [client] { client->RoundTrip(); };
-    });
-    double sqliteRate = MeasureThroughput(clients, limits, [&](int c) {
-      auto insert = std::make_shared<BareInsert>(folder + "/bare-" + std::to_string(round) + ".db", storedSize);
-      (void)c;
-      return [insert] { insert->Insert(); };
-    });
-    double requestRate = MeasureThroughput(clients, limits, [&](int) {
+    std::vector<std::vector<std::function<void()>>> groups(3);
+    for (int c = 0; c < clients; ++c) {
       std::shared_ptr<TSocketConnection> client = Connect(listener.Port());
-      return [client, &job] { client->AppServer()->Call("Request", {job}); };
-    });
-    std::printf("  %-8d %12.0f %14.0f %14.0f %10.3f %10.3f\n", clients, requestRate, loopbackRate, sqliteRate,
-                requestRate / loopbackRate, requestRate / sqliteRate);
+      groups[0].push_back([client, &job] { client->AppServer()->Call("Request", {job}); });
+      auto echoing = std::make_shared<EchoClient>(echo.Port(), requestSize);
+      groups[1].push_back([echoing] { echoing->RoundTrip(); });
+      auto insert = std::make_shared<BareInsert>(folder + "/bare-" + std::to_string(clients) + ".db", storedSize);
+      groups[2].push_back([insert] { insert->Insert(); });
+    }
+    std::vector<double> rates = MeasureThroughputs(limits, groups);
+    std::printf("  %-8d %12.0f %14.0f %14.0f %10.3f %10.3f\n", clients, rates[0], rates[1], rates[2], rates[0] / rates[1],
+                rates[0] / rates[2]);
   }
   listener.Stop();
   std::printf("\njobs stored: %lld\n", static_cast<long long>(TCompanyStore(database, false).JobCount()));
