@@ -154,6 +154,7 @@ bool TForm::Active() const { return FVisible && Screen->GetActiveForm() == this;
 void TForm::SetVisible(bool visible) {
   if (visible == FVisible) return;
   if (visible) {
+    PlaceByPosition();
     FVisible = true;
     DoShow();
     if (!Alive(this) || !FVisible) return;
@@ -171,6 +172,21 @@ void TForm::SetVisible(bool visible) {
     OnDeactivate(this);
     Screen->SetActiveForm(nullptr);
   }
+}
+
+// Centres the form as Position asks: on the screen, or on the form that owns it.
+void TForm::PlaceByPosition() {
+  if (FWindowState != wsNormal) return;
+  TRect area = Rect(0, 0, Screen->GetWidth(), Screen->GetHeight());
+  if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
+    auto* owner = FPosition == poMainFormCenter ? Application->GetMainForm() : dynamic_cast<TForm*>(Owner());
+    if (!owner || owner == this) return;
+    area = owner->BoundsRect();
+  } else if (FPosition != poScreenCenter && FPosition != poDesktopCenter) {
+    return;
+  }
+  SetBounds(area.Left + (area.Width() - GetWidth()) / 2, area.Top + (area.Height() - GetHeight()) / 2, GetWidth(),
+            GetHeight());
 }
 
 void TForm::SetWindowState(TWindowState state) {

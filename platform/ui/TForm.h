@@ -98,6 +98,7 @@ class TForm : public TWinControl {
 
  private:
   void ActivateFocus();
+  void PlaceByPosition();
   void CloseModal();
 
   FocusManager FFocus{*this};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Automation.h"
+#include "HeadlessBackend.h"
 #include "MessageQueue.h"
 #include "TScreen.h"
 #include "TestForms.h"
@@ -241,6 +242,14 @@ TEST_F(FormTest, ModalLoopWithoutDriverFailsInsteadOfWaiting) {
   EXPECT_EQ(Application->ModalForm(), nullptr);
 }
 
+TEST_F(FormTest, ADriverThatNeverClosesTheFormIsStopped) {
+  int steps = 0;
+  FUi.SetModalStep([&](TForm&) { ++steps; });
+  EXPECT_THROW(FForm->ShowModal(), EModalError);
+  EXPECT_GT(steps, 100);
+  EXPECT_FALSE(FForm->IsModal());
+}
+
 TEST_F(FormTest, AnsweringWithAMissingButtonFailsLoudly) {
   FUi.AnswerNextDialog("btnNope");
   EXPECT_THROW(FForm->ShowModal(), EAutomationError);
@@ -302,6 +311,35 @@ TEST_F(FormTest, AutomationFindsComponentsByNamePath) {
   FUi.Write("frmTest.btnAsk", "Caption", Variant("Frage"));
   EXPECT_EQ(FUi.Read("frmTest.btnAsk", "Caption").ToString(), "Frage");
   EXPECT_THROW(FUi.ChooseItem("frmTest.btnAsk", "x"), EInvalidOperation);
+}
+
+TEST_F(FormTest, PositionCentresTheFormWhenShown) {
+  FForm->SetBounds(0, 0, 400, 200);
+  FForm->SetPosition(poScreenCenter);
+  FForm->Show();
+  EXPECT_EQ(FForm->BoundsRect(), Bounds(312, 284, 400, 200));  // on the 1024 x 768 screen
+  FForm->Hide();
+  TObjectPtr<TForm> child(CreateObject<TForm>(FForm));
+  child->SetBounds(0, 0, 100, 50);
+  child->SetPosition(poOwnerFormCenter);
+  child->Show();
+  EXPECT_EQ(child->BoundsRect(), Bounds(462, 359, 100, 50));
+}
+
+TEST_F(FormTest, HandlesAreMadeOnDemandParentsFirst) {
+  HeadlessBackend& backend = DefaultHeadlessBackend();
+  EXPECT_FALSE(FForm->HandleAllocated());
+  backend.ClearLog();
+  backend.StartRecording();
+  THandle handle = FForm->btnOk->Handle();
+  backend.StopRecording();
+  EXPECT_NE(handle, THandle{0});
+  EXPECT_EQ(FForm->btnOk->Handle(), handle);
+  EXPECT_EQ(FindControl(handle), FForm->btnOk);
+  EXPECT_EQ(backend.Log(),
+            (Log{"CreateHandle frmTest", "CreateHandle frmTest.pnlBottom", "CreateHandle frmTest.btnOk"}));
+  EXPECT_FALSE(FForm->edFirst->HandleAllocated());
+  backend.ClearLog();
 }
 
 TEST(MessageDialogTest, ButtonsAreNamedComponentsWithReplaceableCaptions) {
