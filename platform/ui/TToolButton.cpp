@@ -1,0 +1,118 @@
+#include "TToolButton.h"
+
+#include "ClassBuilder.h"
+#include "TMenuItem.h"
+#include "TPopupMenu.h"
+#include "TToolBar.h"
+
+namespace {
+[[maybe_unused]] const ClassInfo& Registered = TToolButton::StaticClass();
+}  // namespace
+
+const EnumInfo& ToolButtonStyleEnum() {
+  static const EnumInfo info("TToolButtonStyle", {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider"});
+  return info;
+}
+
+TToolButton::TToolButton(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 23, 22); }
+
+const ClassInfo& TToolButton::StaticClass() {
+  static const ClassInfo& info =
+      ClassBuilder<TToolButton>("TToolButton", TGraphicControl::StaticClass())
+          .Property("AllowAllUp", &TToolButton::GetAllowAllUp, &TToolButton::SetAllowAllUp, false)
+          .Property("AutoSize", &TToolButton::GetAutoSize, &TToolButton::SetAutoSize, false)
+          .Property("Caption", &TToolButton::GetCaption, &TToolButton::SetCaption, "")
+          .Property("Down", &TToolButton::GetDown, &TToolButton::SetDown, false)
+          .Object("DropdownMenu", &TToolButton::GetDropdownMenu, &TToolButton::SetDropdownMenu)
+          .Property("Grouped", &TToolButton::GetGrouped, &TToolButton::SetGrouped, false)
+          .Property("ImageIndex", &TToolButton::GetImageIndex, &TToolButton::SetImageIndex, -1)
+          .Property("Indeterminate", &TToolButton::GetIndeterminate, &TToolButton::SetIndeterminate, false)
+          .Property("Marked", &TToolButton::GetMarked, &TToolButton::SetMarked, false)
+          .Object("MenuItem", &TToolButton::GetMenuItem, &TToolButton::SetMenuItem)
+          .Enum("Style", &TToolButton::GetStyle, &TToolButton::SetStyle, ToolButtonStyleEnum(), tbsButton)
+          .Property("Wrap", &TToolButton::GetWrap, &TToolButton::SetWrap, false)
+          .Build();
+  return info;
+}
+
+TToolBar* TToolButton::ToolBar() const { return dynamic_cast<TToolBar*>(GetParent()); }
+
+void TToolButton::SetStyle(TToolButtonStyle style) {
+  FStyle = style;
+  if (IsSeparator() && GetWidth() == 23) SetWidth(8);
+  if (TToolBar* bar = ToolBar()) bar->ArrangeButtons();
+}
+
+void TToolButton::SetDropdownMenu(TPopupMenu* menu) {
+  if (FDropdownMenu) FDropdownMenu->RemoveFreeNotification(this);
+  FDropdownMenu = menu;
+  if (menu) menu->FreeNotification(this);
+}
+
+void TToolButton::SetMenuItem(TMenuItem* item) {
+  if (FMenuItem) FMenuItem->RemoveFreeNotification(this);
+  FMenuItem = item;
+  if (!item) return;
+  item->FreeNotification(this);
+  SetCaption(item->GetCaption());
+  SetHint(item->GetHint());
+  SetImageIndex(item->GetImageIndex());
+}
+
+std::vector<TToolButton*> TToolButton::GroupMates() const {
+  std::vector<TToolButton*> mates;
+  TToolBar* bar = ToolBar();
+  if (!bar || !FGrouped) return mates;
+  int self = -1;
+  for (int i = 0; i < bar->ButtonCount(); ++i) {
+    if (bar->Buttons(i) == this) self = i;
+  }
+  for (int i = self - 1; i >= 0 && bar->Buttons(i)->FGrouped && bar->Buttons(i)->FStyle == tbsCheck; --i)
+    mates.push_back(bar->Buttons(i));
+  for (int i = self + 1; i < bar->ButtonCount() && bar->Buttons(i)->FGrouped && bar->Buttons(i)->FStyle == tbsCheck; ++i)
+    mates.push_back(bar->Buttons(i));
+  return mates;
+}
+
+void TToolButton::SetDown(bool down) {
+  if (down == FDown) return;
+  if (FDown && FGrouped && !FAllowAllUp) return;
+  FDown = down;
+  if (down) {
+    for (TToolButton* mate : GroupMates()) mate->FDown = false;
+  }
+  Invalidate();
+}
+
+void TToolButton::Click() {
+  if (FStyle == tbsCheck) SetDown(!FDown);
+  if (FMenuItem && !OnClick.Assigned()) {
+    FMenuItem->Click();
+    return;
+  }
+  TGraphicControl::Click();
+}
+
+void TToolButton::SetParent(TWinControl* parent) {
+  TGraphicControl::SetParent(parent);
+  if (TToolBar* bar = ToolBar()) bar->ArrangeButtons();
+}
+
+void TToolButton::ArrowClick() {
+  if (!FDropdownMenu) return;
+  const TPoint below = ClientToScreen({0, GetHeight()});
+  FDropdownMenu->SetPopupComponent(this);
+  FDropdownMenu->Popup(below.X, below.Y);
+}
+
+void TToolButton::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FDropdownMenu) FDropdownMenu = nullptr;
+  if (component == FMenuItem) FMenuItem = nullptr;
+}
+
+void TToolButton::TextChanged() {
+  TGraphicControl::TextChanged();
+  if (TToolBar* bar = ToolBar()) bar->ArrangeButtons();
+}
