@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Automation.h"
+#include "PropByName.h"
 #include "TApplication.h"
 #include "TForm.h"
 #include "TypInfo.h"
@@ -39,6 +40,10 @@ class ControlTest : public ::testing::Test {
       auto* component = dynamic_cast<TComponent*>(sender);
       FLog.push_back(what + " " + (component ? component->GetName() : std::string("?")));
     });
+  }
+  // A left click in the middle of the control.
+  static void ClickControl(TControl* control) {
+    ::ClickControl(control, {control->GetWidth() / 2, control->GetHeight() / 2});
   }
   Log TakeLog() {
     Log log = std::move(FLog);

@@ -1,0 +1,81 @@
+#include "PropByName.h"
+
+#include "EditMask.h"
+#include "TControl.h"
+#include "TWinControl.h"
+#include "TypInfo.h"
+
+namespace {
+
+// The published property of that name, or nullptr. Property errors are not the caller's concern
+// here: these routines serve code that probes components.
+const PropInfo* FindProp(const TObject* object, std::string_view name) {
+  if (!object || name.empty()) return nullptr;
+  return object->ClassType().FindProp(name);
+}
+
+bool IsOrdinal(TTypeKind kind) { return kind == tkInteger || kind == tkChar || kind == tkEnumeration || kind == tkSet; }
+
+}  // namespace
+
+bool HasPropByName(const TObject* object, std::string_view name) { return FindProp(object, name) != nullptr; }
+
+std::string GetStrPropByName(const TObject* object, std::string_view name) {
+  const PropInfo* prop = FindProp(object, name);
+  if (!prop || (prop->Kind != tkString && prop->Kind != tkChar) || !prop->Get) return {};
+  try {
+    return GetPropText(*object, prop->Name);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+int64_t GetOrdPropByName(const TObject* object, std::string_view name) {
+  const PropInfo* prop = FindProp(object, name);
+  if (!prop || !IsOrdinal(prop->Kind) || !prop->Get) return 0;
+  try {
+    const Variant value = prop->Get(*object);
+    return prop->Kind == tkChar && value.IsString() ? static_cast<int64_t>(Utf8ToChar(value.ToString())) : value.ToInt64();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+TMethod GetMethodPropByName(const TObject* object, std::string_view name) {
+  const PropInfo* prop = FindProp(object, name);
+  if (!prop || prop->Kind != tkMethod || !prop->GetMethod) return {};
+  return prop->GetMethod(*object);
+}
+
+void SetStrPropByName(TObject* object, std::string_view name, const std::string& value) {
+  const PropInfo* prop = FindProp(object, name);
+  if (!prop || (prop->Kind != tkString && prop->Kind != tkChar) || !prop->Set) return;
+  SetPropText(*object, prop->Name, value);
+}
+
+void SetOrdPropByName(TObject* object, std::string_view name, int64_t value) {
+  const PropInfo* prop = FindProp(object, name);
+  if (!prop || !IsOrdinal(prop->Kind) || !prop->Set) return;
+  SetOrdProp(*object, prop->Name, value);
+}
+
+void SetMethodPropByName(TObject* object, std::string_view name, const TMethod& value) {
+  const PropInfo* prop = FindProp(object, name);
+  if (!prop || prop->Kind != tkMethod || !prop->SetMethod) return;
+  prop->SetMethod(*object, value);
+}
+
+std::string ReformatMaskText(std::string_view text, std::string_view mask, std::string_view newMask) {
+  const EditMask from(mask);
+  const EditMask to(newMask);
+  const std::string editText = from.IsEmpty() ? std::string(text) : from.FormatText(text);
+  const std::string reformatted = from.Reformat(editText, to);
+  return to.IsEmpty() ? reformatted : to.TextOf(reformatted);
+}
+
+void ClickControl(TControl* control, TPoint position) {
+  if (!control) return;
+  const LPARAM where = MouseLParam(position.X, position.Y);
+  control->Perform(WM_LBUTTONDOWN, 0, where);
+  if (TControl::Alive(control)) control->Perform(WM_LBUTTONUP, 0, where);
+}
