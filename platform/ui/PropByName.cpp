@@ -35,6 +35,7 @@ int64_t GetOrdPropByName(const TObject* object, std::string_view name) {
   if (!prop || !IsOrdinal(prop->Kind) || !prop->Get) return 0;
   try {
     const Variant value = prop->Get(*object);
+    if (value.VType() == varBoolean) return value.ToBool() ? 1 : 0;  // ordinal of False/True
     return prop->Kind == tkChar && value.IsString() ? static_cast<int64_t>(Utf8ToChar(value.ToString())) : value.ToInt64();
   } catch (const std::exception&) {
     return 0;

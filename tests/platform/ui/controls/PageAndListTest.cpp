@@ -1,0 +1,174 @@
+#include "ControlFixture.h"
+#include "TEdit.h"
+#include "TListView.h"
+#include "TPageControl.h"
+#include "TTabSheet.h"
+#include "Text.h"
+
+namespace {
+
+class PageControlTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    FPages = Add<TPageControl>("pgOption");
+    for (const char* caption : {"Basic", "System", "Periodic"}) {
+      auto* page = new TTabSheet(FForm);
+      page->SetCaption(caption);
+      page->SetPageControl(FPages);
+    }
+    FPages->OnChange = Logger("Change");
+  }
+  TTabSheet* Page(int i) { return FPages->Pages(i); }
+  TPageControl* FPages = nullptr;
+};
+
+TEST_F(PageControlTest, TabsCountOnlyPagesWhoseTabIsVisible) {
+  EXPECT_EQ(FPages->GetActivePage(), Page(0));
+  Page(1)->SetTabVisible(false);
+  EXPECT_EQ(FPages->VisibleTabCount(), 2);
+  EXPECT_EQ(FPages->PageForTab(1), Page(2));
+  EXPECT_EQ(Page(2)->GetTabIndex(), 1);
+  EXPECT_EQ(Page(1)->GetTabIndex(), -1);
+
+  FPages->SetOwnerDraw(true);
+  std::vector<std::string> drawn;
+  FPages->OnDrawTab = TDrawTabEvent([&](TWinControl*, int tab, const TRect&, bool active) {
+    drawn.push_back(FPages->PageForTab(tab)->GetCaption() + (active ? "*" : ""));
+  });
+  FPages->PaintTabs();
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Basic*", "Periodic"}));
+
+  // Moving on skips the hidden page; hiding the active page's tab moves to the next page.
+  FPages->SelectNextPage(true);
+  EXPECT_EQ(FPages->GetActivePage(), Page(2));
+  Page(2)->SetTabVisible(false);
+  EXPECT_EQ(FPages->GetActivePage(), Page(0));
+  EXPECT_EQ(TakeLog(), (Log{"Change pgOption"}));
+}
+
+TEST_F(PageControlTest, OnChangingCanRefuseAChangeOfTheUserButNotOneInCode) {
+  bool allow = false;
+  FPages->OnChanging = TChangingEvent([&](TObject*, bool& ok) { ok = allow; });
+  FUi.ChooseItem("frmHost.pgOption", "System");
+  EXPECT_EQ(FPages->GetActivePage(), Page(0));
+  FPages->SetActivePage(Page(1));
+  EXPECT_EQ(FPages->GetActivePage(), Page(1));
+  EXPECT_TRUE(Page(1)->GetVisible());
+  EXPECT_FALSE(Page(0)->GetVisible());
+  allow = true;
+  FUi.ChooseItem("frmHost.pgOption", "Periodic");
+  EXPECT_EQ(FPages->GetActivePage(), Page(2));
+  EXPECT_EQ(TakeLog(), (Log{"Change pgOption"}));
+}
+
+TEST_F(PageControlTest, PageStaysWhenTheFocusedControlKeepsTheFocus) {
+  auto* edit = Add<TEdit>("edDate", Page(0));
+  auto* other = Add<TEdit>("edOther", Page(1));
+  bool keep = true;
+  edit->OnExit = TNotifyEvent([&](TObject*) {
+    if (keep) edit->SetFocus();
+  });
+  FForm->Show();
+  edit->SetFocus();
+  FUi.PressKey(VK_TAB, SetOf(ssCtrl));
+  EXPECT_EQ(FPages->GetActivePage(), Page(0));
+  EXPECT_TRUE(edit->Focused());
+  keep = false;
+  FUi.PressKey(VK_TAB, SetOf(ssCtrl));
+  EXPECT_EQ(FPages->GetActivePage(), Page(1));
+  EXPECT_FALSE(edit->Focused());
+  EXPECT_TRUE(other->CanFocus());
+}
+
+class ListViewTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    FList = Add<TListView>("lstCondition");
+    FList->SetViewStyle(vsReport);
+    FList->GetColumns()->Add()->SetCaption("Name");
+    FList->GetColumns()->Add()->SetCaption("Created");
+    for (const auto& [name, date] : std::vector<std::pair<std::string, std::string>>{
+             {"beta", "20050102"}, {"Alpha", "20050301"}, {"gamma", "20041231"}}) {
+      TListItem* item = FList->GetItems()->Add();
+      item->SetCaption(name);
+      item->SubItems()->Add(date);
+    }
+    FList->OnSelectItem = TLVSelectItemEvent([this](TObject*, TListItem* item, bool selected) {
+      FLog.push_back((selected ? "+" : "-") + item->GetCaption());
+    });
+  }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> captions;
+    for (int i = 0; i < FList->GetItems()->Count(); ++i) captions.push_back(FList->GetItems()->Item(i)->GetCaption());
+    return captions;
+  }
+  TListView* FList = nullptr;
+};
+
+TEST_F(ListViewTest, SortsByTheCallersComparisonAndKeepsTextSortingAcrossChanges) {
+  FList->CustomSort([](TListItem* a, TListItem* b, intptr_t descending) {
+    const int order = a->SubItems()->Get(0).compare(b->SubItems()->Get(0));
+    return descending ? -order : order;
+  }, 1);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+
+  FList->SetSortType(stText);
+  FList->OnCompare = TLVCompareEvent([](TObject*, TListItem* a, TListItem* b, intptr_t, int& result) {
+    result = CompareText(a->GetCaption(), b->GetCaption());
+  });
+  FList->GetItems()->BeginUpdate();
+  FList->GetItems()->Add()->SetCaption("Delta");
+  EXPECT_EQ(Captions().back(), "Delta") << "sorting waits for the end of the update";
+  FList->GetItems()->EndUpdate();
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Alpha", "beta", "Delta", "gamma"}));
+  FList->GetItems()->Item(0)->SetCaption("zeta");
+  EXPECT_EQ(Captions().back(), "zeta");
+}
+
+TEST_F(ListViewTest, SelectionEventsReportTheDeselectedItemFirst) {
+  FList->GetItems()->Item(0)->SetSelected(true);
+  FList->SetSelected(FList->GetItems()->Item(2));
+  EXPECT_EQ(TakeLog(), (Log{"+beta", "-beta", "+gamma"}));
+  EXPECT_EQ(FList->GetItemIndex(), 2);
+
+  FList->SetMultiSelect(true);
+  FForm->Show();
+  const int rowY = FList->HeaderHeight() + FList->RowHeight() / 2;
+  FList->Perform(WM_LBUTTONDOWN, SetOf(ssCtrl), MouseLParam(5, rowY));
+  EXPECT_EQ(FList->SelCount(), 2);
+  FList->Perform(WM_LBUTTONDOWN, 0, MouseLParam(5, rowY + FList->RowHeight()));
+  EXPECT_EQ(FList->SelCount(), 1);
+  EXPECT_EQ(FList->GetSelected()->GetCaption(), "Alpha");
+}
+
+TEST_F(ListViewTest, HeaderClicksReportTheColumnUnlessColumnClicksAreOff) {
+  std::vector<std::string> clicked;
+  FList->OnColumnClick = TLVColumnClickEvent([&](TObject*, TListColumn* column) { clicked.push_back(column->GetCaption()); });
+  FForm->Show();
+  FList->Perform(WM_LBUTTONDOWN, 0, MouseLParam(60, 2));
+  FList->SetColumnClick(false);
+  FList->Perform(WM_LBUTTONDOWN, 0, MouseLParam(10, 2));
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Created"}));
+}
+
+TEST_F(ListViewTest, InPlaceEditingLetsTheHandlerChangeOrRefuseTheNewCaption) {
+  TListItem* item = FList->GetItems()->Item(0);
+  FList->OnEdited = TLVEditedEvent([item](TObject*, TListItem*, std::string& text) {
+    if (text.empty()) text = item->GetCaption();  // keep the old name
+    if (text == "taken") throw std::runtime_error("name exists");
+  });
+  EXPECT_TRUE(FList->EditItemCaption(item, "renamed"));
+  EXPECT_EQ(item->GetCaption(), "renamed");
+  EXPECT_TRUE(FList->EditItemCaption(item, ""));
+  EXPECT_EQ(item->GetCaption(), "renamed");
+  EXPECT_THROW(FList->EditItemCaption(item, "taken"), std::runtime_error);
+  EXPECT_EQ(item->GetCaption(), "renamed");
+  EXPECT_FALSE(FList->IsEditing());
+
+  FList->SetReadOnly(true);
+  EXPECT_FALSE(FList->EditItemCaption(item, "other"));
+}
+
+}  // namespace
