@@ -9,15 +9,19 @@
 
 #include "Events.h"
 #include "TComponent.h"
+#include "TControl.h"
 #include "Variant.h"
 
 class TDataSet;
 class TField;
 class TDataSource;
 
-class EDatabaseError : public std::runtime_error {
+// A data set operation that fails: a closed or wrongly set up data set, a field that is missing
+// or not being edited, a malformed data packet. It is an operation the data set's state does not
+// allow, hence an EInvalidOperation.
+class EDatabaseError : public EInvalidOperation {
  public:
-  using std::runtime_error::runtime_error;
+  using EInvalidOperation::EInvalidOperation;
 };
 
 enum TDataSetState : uint8_t { dsInactive, dsBrowse, dsEdit, dsInsert };
