@@ -75,8 +75,6 @@ class RoundTrip {
         ObjectProperty(object, prop, path);
       else if (prop.Set)
         Value(object, prop, path);
-    } catch (const EInvalidOperation&) {
-      // The object's state does not allow the value now (an animation without a file to play).
     } catch (const std::exception& e) {
       Fail(path, std::string("raised ") + e.what());
     }
@@ -90,7 +88,7 @@ class RoundTrip {
     if (prop.Kind == tkInteger && !prop.Idents) candidates.push_back(Variant(before.ToInt64() + 1));
     bool done = false;
     for (const Variant& next : candidates) {
-      prop.Set(object, next);
+      if (!SetOrRefuse(object, prop, next, path)) continue;
       Variant after = prop.Get(object);
       if (after == next) {
         done = true;
@@ -111,6 +109,24 @@ class RoundTrip {
     SetPropText(object, prop.Name, text);
     if (!(prop.Get(object) == current)) Fail(path, "text '" + text + "' did not read back");
     prop.Set(object, before);  // properties may depend on each other (a mask and a text)
+  }
+
+  // Writes the value. A class may refuse a value its state does not allow now, saying why with
+  // an error of its own (an animation without a file, a data set without a provider); the value
+  // must then stay as it was. Errors of the property machinery itself are faults.
+  bool SetOrRefuse(TObject& object, const PropInfo& prop, const Variant& value, const std::string& path) {
+    Variant before = prop.Get(object);
+    try {
+      prop.Set(object, value);
+      return true;
+    } catch (const EPropertyError&) {
+      throw;
+    } catch (const EVariantError&) {
+      throw;
+    } catch (const std::runtime_error&) {
+      if (!(prop.Get(object) == before)) Fail(path, "changed although the value was refused");
+      return false;
+    }
   }
 
   void ObjectProperty(TObject& object, const PropInfo& prop, const std::string& path) {
