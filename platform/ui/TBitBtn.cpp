@@ -25,6 +25,15 @@ int GlyphCountOf(const TBitmap& glyph, int current) {
   return count >= 1 && count <= 4 ? count : current;
 }
 
+void AssignGlyph(TBitmap& glyph, const TBitmap* source, int& numGlyphs) {
+  if (!source) {
+    glyph.SetSize(0, 0);
+    return;
+  }
+  glyph.Assign(*source);
+  numGlyphs = GlyphCountOf(glyph, numGlyphs);
+}
+
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner), FGlyph(std::make_unique<TBitmap>()) {}
 
 const ClassInfo& TBitBtn::StaticClass() {
@@ -41,12 +50,7 @@ const ClassInfo& TBitBtn::StaticClass() {
 }
 
 void TBitBtn::SetGlyph(TBitmap* glyph) {
-  if (!glyph) {
-    FGlyph->SetSize(0, 0);
-    return;
-  }
-  FGlyph->Assign(*glyph);
-  FNumGlyphs = GlyphCountOf(*FGlyph, FNumGlyphs);
+  AssignGlyph(*FGlyph, glyph, FNumGlyphs);
   Invalidate();
 }
 

@@ -44,3 +44,5 @@ const EnumInfo& ButtonLayoutEnum();
 // The number of images in a glyph strip: width / height when that divides evenly and gives 1 to
 // 4 images, else `current`.
 int GlyphCountOf(const TBitmap& glyph, int current);
+// Copies `source` into a button's glyph (nullptr empties it) and takes its number of images.
+void AssignGlyph(TBitmap& glyph, const TBitmap* source, int& numGlyphs);

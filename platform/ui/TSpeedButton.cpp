@@ -32,12 +32,7 @@ const ClassInfo& TSpeedButton::StaticClass() {
 }
 
 void TSpeedButton::SetGlyph(TBitmap* glyph) {
-  if (!glyph) {
-    FGlyph->SetSize(0, 0);
-    return;
-  }
-  FGlyph->Assign(*glyph);
-  FNumGlyphs = GlyphCountOf(*FGlyph, FNumGlyphs);
+  AssignGlyph(*FGlyph, glyph, FNumGlyphs);
   Invalidate();
 }
 

@@ -39,7 +39,7 @@ TToolBar* TToolButton::ToolBar() const { return dynamic_cast<TToolBar*>(GetParen
 
 void TToolButton::SetStyle(TToolButtonStyle style) {
   FStyle = style;
-  if (IsSeparator() && GetWidth() == 23) SetWidth(8);
+  if (IsSeparator()) SetWidth(8);
   if (TToolBar* bar = ToolBar()) bar->ArrangeButtons();
 }
 
