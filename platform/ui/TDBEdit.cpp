@@ -10,7 +10,9 @@ namespace {
 
 TDBEdit::TDBEdit(TComponent* owner) : TCustomMaskEdit(owner) {}
 
-TDBEdit::~TDBEdit() { SetDataSource(nullptr); }
+TDBEdit::~TDBEdit() {
+  if (FDataSource) FDataSource->RemoveListener(FListener);
+}
 
 const ClassInfo& TDBEdit::StaticClass() {
   static const ClassInfo& info = ClassBuilder<TDBEdit>("TDBEdit", TCustomMaskEdit::StaticClass())
