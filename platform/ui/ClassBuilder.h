@@ -54,7 +54,7 @@ class ClassBuilder {
     } else if constexpr (std::is_same_v<V, char32_t>) {
       info.Kind = tkChar;
       info.TypeName = "Char";
-    } else if constexpr (std::is_integral_v<V>) {
+    } else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, char32_t>) {
       info.Kind = tkInteger;
       info.TypeName = "Integer";
     } else if constexpr (std::is_floating_point_v<V>) {
@@ -230,7 +230,11 @@ class ClassBuilder {
       return value;
     else if constexpr (std::is_floating_point_v<V>)
       return static_cast<V>(value.ToDouble());
-    else
+    else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, char32_t>) {
+      int64_t number = value.ToInt64();
+      if (!std::in_range<V>(number)) throw EPropertyError("Value " + std::to_string(number) + " is out of range");
+      return static_cast<V>(number);
+    } else
       return static_cast<V>(value.ToInt64());
   }
 

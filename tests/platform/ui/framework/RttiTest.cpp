@@ -43,7 +43,8 @@ TEST(RttiTest, RefusedAccessRaisesPropertyErrors) {
   };
   for (Case c : {Case{"Nothing", "1"}, Case{"Font.Nothing", "1"}, Case{"Hint.Length", "1"}, Case{"Left", "x"},
                  Case{"Align", "alNowhere"}, Case{"Align", "99"}, Case{"Font.Style", "[fsBold"},
-                 Case{"Font.Color", "clNoColour"}, Case{"Font", "x"}, Case{"OnClick", "x"}}) {
+                 Case{"Font.Color", "clNoColour"}, Case{"Font", "x"}, Case{"OnClick", "x"}, Case{"Font.Charset", "300"},
+                 Case{"Cursor", "40000"}}) {
     EXPECT_THROW(SetPropText(*edit, c.Path, c.Text), EPropertyError) << c.Path << " = " << c.Text;
   }
   TObjectPtr<TForm> form(CreateObject<TForm>(nullptr));
