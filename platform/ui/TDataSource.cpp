@@ -8,7 +8,9 @@ namespace {
 [[maybe_unused]] const ClassInfo& Registered = TDataSource::StaticClass();
 }  // namespace
 
-TDataSource::~TDataSource() { SetDataSet(nullptr); }
+TDataSource::~TDataSource() {
+  if (FDataSet) FDataSet->RemoveSource(this);
+}
 
 const ClassInfo& TDataSource::StaticClass() {
   static const ClassInfo& info =
