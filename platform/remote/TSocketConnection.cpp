@@ -1,24 +1,54 @@
 #include "TSocketConnection.h"
 
+#include "ClassBuilder.h"
 #include "RemoteDispatch.h"
 #include "TSimpleObjectBroker.h"
 #include "WireChannel.h"
 
-TSocketConnection::TSocketConnection() = default;
+namespace {
+[[maybe_unused]] const ClassInfo& Registered = TSocketConnection::StaticClass();
+}  // namespace
 
-TSocketConnection::~TSocketConnection() { Close(); }
+const ClassInfo& TSocketConnection::StaticClass() {
+  static const ClassInfo& info =
+      ClassBuilder<TSocketConnection>("TSocketConnection", TCustomRemoteServer::StaticClass())
+          .Property("Address", &TSocketConnection::Address, &TSocketConnection::SetAddress, "")
+          .Property("Port", &TSocketConnection::Port, &TSocketConnection::SetPort, 211)
+          .Property("ServerName", &TSocketConnection::ServerName, &TSocketConnection::SetServerName, "")
+          .Build();
+  return info;
+}
+
+TSocketConnection::TSocketConnection(TComponent* owner) : TCustomRemoteServer(owner) {}
+
+TSocketConnection::~TSocketConnection() { Disconnect(); }
 
 bool TSocketConnection::Connected() const { return FLocalServer || (FChannel && FChannel->Connected()); }
 
 void TSocketConnection::Open() {
   if (Connected()) return;
+  if (GetConnected()) SetConnected(false);
+  SetConnected(true);
+}
+
+void TSocketConnection::Close() {
+  if (GetConnected()) return SetConnected(false);
+  Disconnect();
+}
+
+void TSocketConnection::DoConnect(bool connect) {
+  if (!connect) return Disconnect();
+  if (!Connected()) Connect();
+}
+
+void TSocketConnection::Connect() {
   if (FServerName.empty()) throw EOleException("No application server name is set");
-  if (!FObjectBroker) return OpenAt(FAddress, FPort);
+  if (!FObjectBroker) return ConnectAt(FAddress, FPort);
   std::string lastError = "no server answered";
   for (size_t tried = 0; tried < FObjectBroker->Servers.size(); ++tried) {
     TSimpleObjectBroker::TServerItem server = FObjectBroker->GetComputerForGUID();
     try {
-      OpenAt(server.ComputerName, server.Port);
+      ConnectAt(server.ComputerName, server.Port);
       FObjectBroker->SetConnectStatus(server.ComputerName, true);
       return;
     } catch (const EOleException& e) {
@@ -29,7 +59,7 @@ void TSocketConnection::Open() {
   throw EOleException(lastError);
 }
 
-void TSocketConnection::OpenAt(const std::string& address, int port) {
+void TSocketConnection::ConnectAt(const std::string& address, int port) {
   if (address.empty()) throw EOleException("No application server address is set");
   auto channel = std::make_shared<WireChannel>(FLimits);
   channel->Connect(address, port, FConnectTimeout);
@@ -37,7 +67,7 @@ void TSocketConnection::OpenAt(const std::string& address, int port) {
   FRemoteServer = std::make_shared<RemoteDispatch>(channel, FServerName, FCallTimeout);
 }
 
-void TSocketConnection::Close() {
+void TSocketConnection::Disconnect() {
   if (FChannel) FChannel->Close();
   FChannel.reset();
   FRemoteServer.reset();

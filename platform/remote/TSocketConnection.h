@@ -2,31 +2,34 @@
 // The connection to an application server: a TCP connection to Address:Port over which the
 // object named ServerName is called. AppServer is that object as a Dispatch. When the object was
 // created in this process instead (the in-process server), it is handed to the connection with
-// SetAppServer and the connection serves it without any socket.
+// SetAppServer and the connection serves it without any socket. As a remote server component,
+// client data sets fetch their records through it.
 
 #include <chrono>
 #include <memory>
 #include <string>
 
 #include "Dispatch.h"
+#include "TCustomRemoteServer.h"
 #include "WireCodec.h"
 
 class TSimpleObjectBroker;
 class WireChannel;
 
-class TSocketConnection {
+class TSocketConnection : public TCustomRemoteServer {
  public:
-  TSocketConnection();
-  TSocketConnection(const TSocketConnection&) = delete;
-  TSocketConnection& operator=(const TSocketConnection&) = delete;
-  virtual ~TSocketConnection();
+  explicit TSocketConnection(TComponent* owner = nullptr);
+  ~TSocketConnection() override;
+
+  static const ClassInfo& StaticClass();
+  const ClassInfo& ClassType() const override { return StaticClass(); }
 
   const std::string& Address() const { return FAddress; }
-  void SetAddress(std::string address) { FAddress = std::move(address); }
+  void SetAddress(const std::string& address) { FAddress = address; }
   int Port() const { return FPort; }
   void SetPort(int port) { FPort = port; }
   const std::string& ServerName() const { return FServerName; }
-  void SetServerName(std::string name) { FServerName = std::move(name); }
+  void SetServerName(const std::string& name) { FServerName = name; }
   TSimpleObjectBroker* ObjectBroker() const { return FObjectBroker; }
   void SetObjectBroker(TSimpleObjectBroker* broker) { FObjectBroker = broker; }
   std::chrono::milliseconds ConnectTimeout() const { return FConnectTimeout; }
@@ -35,19 +38,26 @@ class TSocketConnection {
   void SetCallTimeout(std::chrono::milliseconds timeout) { FCallTimeout = timeout; }
   void SetLimits(WireLimits limits) { FLimits = limits; }
 
-  // Connected is true while the socket is open or an in-process object is attached.
+  // True while the socket is open or an in-process object is attached. Unlike the component's
+  // Connected property it notices a server that dropped the connection.
   bool Connected() const;
-  void SetConnected(bool value) { value ? Open() : Close(); }
-  // Connects (raises EOleException with the reason when it cannot).
+  // Connects (raises EOleException with the reason when it cannot); connects again when the
+  // server dropped the connection since.
   void Open();
   void Close();
 
   // The server object: the in-process one when attached, else the remote one while connected.
   DispatchPtr AppServer() const;
   void SetAppServer(DispatchPtr object) { FLocalServer = std::move(object); }
+  DispatchPtr GetAppServer() override { return AppServer(); }
+
+ protected:
+  void DoConnect(bool connect) override;
 
  private:
-  void OpenAt(const std::string& address, int port);
+  void Connect();
+  void ConnectAt(const std::string& address, int port);
+  void Disconnect();
 
   std::string FAddress;
   int FPort = 211;

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "DateTime.h"
+#include "PropByName.h"
+#include "TClientDataSet.h"
+#include "TField.h"
 #include "TAppServerListener.h"
 #include "TCompanyStore.h"
 #include "TDemoCompany.h"
@@ -268,6 +271,46 @@ TEST_P(ReportCounter, RenameRules) {
   EXPECT_EQ(rows.At(0).At(0).ToString(), "B");
   EXPECT_EQ(rows.At(1).At(0).ToString(), "b");
   EXPECT_EQ(rows.At(1).At(4).ToString(), "A");
+}
+
+TEST_P(ReportCounter, AClientDataSetReadsTheSchemesThroughTheConnection) {
+  for (const char* name : {"月报 B", "月报 A"})
+    ASSERT_EQ(FServer->Call("InsertConTable", {NewScheme(name, "U001", name, false)}).ToString(), "");
+  FServer->Call("LoadTable", {Variant::ArrayOf({"U001", "ZELR07"})});
+  TSocketConnection inProcess;
+  inProcess.SetAppServer(FServer);
+  TSocketConnection* connection = GetParam() == Path::InProcess ? &inProcess : FConnections.front().get();
+
+  TObjectPtr<TClientDataSet> data(CreateObject<TClientDataSet>(nullptr));
+  data->SetRemoteServer(connection);
+  data->SetProviderName("pvdConSave");
+  data->SetIndexFieldNames("NCONDITION");
+  data->Open();
+  std::vector<std::string> names;
+  for (data->First(); !data->Eof(); data->Next()) names.push_back(data->FieldByName("NCONDITION")->GetAsString());
+  EXPECT_EQ(names, (std::vector<std::string>{"月报 A", "月报 B"}));
+  EXPECT_EQ(data->FieldByName("CREATOR")->GetAsString(), "U001");
+  EXPECT_TRUE(connection->GetConnected());
+}
+
+TEST_P(ReportCounter, AClientDataSetConnectsAConnectionDescribedByItsProperties) {
+  if (GetParam() == Path::InProcess) GTEST_SKIP() << "a connection over TCP only";
+  TSocketConnection connection;
+  SetStrPropByName(&connection, "Address", "127.0.0.1");
+  SetOrdPropByName(&connection, "Port", FListener->Port());
+  SetStrPropByName(&connection, "ServerName", TdmReportCounter::ProgId);
+  TObjectPtr<TClientDataSet> data(CreateObject<TClientDataSet>(nullptr));
+  data->SetRemoteServer(&connection);
+  data->SetProviderName("pvdConSave");
+  data->Open();
+  EXPECT_TRUE(connection.Connected());
+  EXPECT_EQ(data->FieldCount(), 6);
+  EXPECT_TRUE(data->IsEmpty());  // a new server object has loaded no user's schemes
+
+  data->Close();
+  connection.SetConnected(false);
+  EXPECT_FALSE(connection.Connected());
+  EXPECT_EQ(connection.AppServer(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, ReportCounter, ::testing::Values(Path::InProcess, Path::Tcp),
