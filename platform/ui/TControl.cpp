@@ -5,6 +5,7 @@
 #include "Backend.h"
 #include "ClassBuilder.h"
 #include "MessageQueue.h"
+#include "TBitmap.h"
 #include "TForm.h"
 #include "TWinControl.h"
 
@@ -338,6 +339,14 @@ void TControl::Loaded() {
   if (FParentFont) ParentFontChanged();
   if (FParentColor) ParentColorChanged();
   if (FParentShowHint) ParentShowHintChanged();
+}
+
+void TControl::PrepareSurface(TBitmap& surface) const {
+  surface.SetSize(GetWidth(), GetHeight());
+  TCanvas* canvas = surface.Canvas();
+  canvas->Font()->Assign(*GetFont());
+  canvas->Brush()->SetColor(GetColor());
+  canvas->ClearTextDraws();
 }
 
 TForm* GetParentForm(const TControl* control) {

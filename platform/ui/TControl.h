@@ -12,6 +12,7 @@
 #include "TFont.h"
 #include "UiTypes.h"
 
+class TBitmap;
 class TWinControl;
 class TForm;
 
@@ -144,6 +145,9 @@ class TControl : public TComponent {
   virtual bool HandleMouse(TMessage& message);
   // Default processing of messages no class handler takes.
   void DefaultHandler(TMessage& message) override;
+  // Readies a bitmap for the control to paint itself on: sized to the control, its canvas
+  // cleared of earlier text, with the control's font and colour.
+  void PrepareSurface(TBitmap& surface) const;
 
  private:
   friend class TWinControl;

@@ -16,10 +16,6 @@ const ClassInfo& TGraphicControl::StaticClass() {
 }
 
 void TGraphicControl::Redraw() {
-  FSurface.SetSize(GetWidth(), GetHeight());
-  TCanvas* canvas = FSurface.Canvas();
-  canvas->Font()->Assign(*GetFont());
-  canvas->Brush()->SetColor(GetColor());
-  canvas->ClearTextDraws();
+  PrepareSurface(FSurface);
   Paint();
 }
