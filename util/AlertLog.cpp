@@ -15,7 +15,7 @@
 #include "EDBEngineError.h"
 #include "FilePath.h"
 #include "Format.h"
-#include "Registry.h"
+#include "SettingsKey.h"
 #include "SystemInfo.h"
 #include "Text.h"
 
@@ -72,8 +72,7 @@ std::vector<std::string> ErrorLines(const std::exception& error) {
 }  // namespace
 
 std::string AlertInstallFolder() {
-  std::optional<RegistryKey> key =
-      Registry::Load().OpenKeyReadOnly(RegistryRoot::LocalMachine, "Software\\KWT\\Orvane");
+  std::optional<RegistryKey> key = OpenSettingsKey();
   if (!key) return {};
   std::string folder = key->ReadString("ClientPath");
   return folder.empty() ? key->ReadString("ServerPath") : folder;

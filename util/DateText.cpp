@@ -62,9 +62,11 @@ double DisplayStrToDate(std::string_view text, int displayType, std::string_view
     case 3: day = fields[0], month = fields[1], year = fields[2]; break;
     default: year = fields[0] + MinguoOffset, month = fields[1], day = fields[2]; break;
   }
-  double first = 0;
+  double first = 0, last = 0;
   if (!TryEncodeDate(static_cast<int>(year), static_cast<int>(month), 1, first)) return 0;
-  return first + static_cast<double>(day - 1);
+  TryEncodeDate(9999, 12, 31, last);
+  const double date = first + static_cast<double>(day - 1);
+  return date <= last ? date : 0;
 }
 
 double YMDStrToDate(std::string_view text) {

@@ -15,7 +15,7 @@ std::string DateToDisplayStr(int displayType, std::string_view separator, double
 // Year and month only, in the display type's order.
 std::string YearMonthToDisplayStr(int displayType, std::string_view separator, double date);
 // Reads a text in the display type, split at the whole separator. A day beyond the month's end
-// runs on into the next month; anything unreadable gives 0.
+// runs on into the next month; anything unreadable, or a date past 9999-12-31, gives 0.
 double DisplayStrToDate(std::string_view text, int displayType, std::string_view separator);
 // The date of an eight-character "YYYYMMDD" text, or 0.
 double YMDStrToDate(std::string_view text);
@@ -23,8 +23,8 @@ double YMDStrToDate(std::string_view text);
 bool IsValidYMDStr(std::string_view text);
 // The date (a "YYYYMMDD" text or a date value) moved by n units: "D" days, "M" months (the day
 // lowered to the month's last day where needed), "Y" years (a 29 February that the new year
-// lacks leaves the date unchanged); the unit in any letter case. Empty for other inputs and
-// units, a date of 0, or a result outside the years 1..9999.
+// lacks, or a year outside 1..9999, leaves the date unchanged); the unit in any letter case.
+// Empty for other inputs and units, a date of 0, or a day or month result outside the years 1..9999.
 std::string IncYMDStr(const Variant& date, std::string_view unit, int n);
 // Days in the month; 0 for a month outside 1..12.
 int DaysOfMonth(int year, int month);

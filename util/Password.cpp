@@ -38,10 +38,7 @@ std::string DecodeBytes(std::string_view scrambled) {
   return bytes;
 }
 
-}  // namespace
-
-std::string EncodePassword(std::string_view password) {
-  std::string bytes = password.empty() ? std::string(EmptyPasswordMarker) : EncodeCodePage(password, SystemCodePage());
+std::string ScrambleBytes(std::string_view bytes) {
   static constexpr char digits[] = "0123456789abcdef";
   std::string result;
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -52,13 +49,20 @@ std::string EncodePassword(std::string_view password) {
   return result;
 }
 
+}  // namespace
+
+std::string EncodePassword(std::string_view password) {
+  return ScrambleBytes(password.empty() ? std::string(EmptyPasswordMarker) : EncodeCodePage(password, SystemCodePage()));
+}
+
 std::string DecodePassword(std::string_view scrambled) {
   try {
     std::string bytes = DecodeBytes(scrambled);
     if (bytes == EmptyPasswordMarker) return {};
     return DecodeCodePage(bytes, SystemCodePage());
   } catch (const std::exception& error) {
-    WriteExceptionAlert(&error, EncodePassword("DecodeSQLSa"), "解析 Sa 时发生错误!");
+    // The routine name is ASCII: its bytes are the same in every code page.
+    WriteExceptionAlert(&error, ScrambleBytes("DecodeSQLSa"), "解析 Sa 时发生错误!");
     return std::string(PasswordErrorMarker);
   }
 }

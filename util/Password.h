@@ -14,5 +14,6 @@ inline constexpr std::string_view PasswordErrorMarker = "KW_Say_Password_Error";
 // The scrambled form (lower-case digits) of a UTF-8 password.
 std::string EncodePassword(std::string_view password);
 // The UTF-8 password; PasswordErrorMarker, with an alert report, when a digit pair is not
-// hexadecimal or the bytes are no text in the system's code page.
+// hexadecimal or the system's code page cannot be converted. Bytes that are no character of the
+// code page become U+FFFD.
 std::string DecodePassword(std::string_view scrambled);

@@ -3,13 +3,11 @@
 #include <cctype>
 
 #include "FilePath.h"
-#include "Registry.h"
+#include "SettingsKey.h"
 #include "SystemInfo.h"
 #include "Text.h"
 
 namespace {
-
-constexpr const char* SettingsKey = "Software\\KWT\\Orvane";
 
 bool HasDrive(std::string_view value) {
   return value.size() >= 2 && std::isalpha(static_cast<unsigned char>(value[0])) && value[1] == ':';
@@ -51,7 +49,7 @@ bool TOrvaneIni::Load() {
 }
 
 bool TOrvaneIni::ReadRegistry() {
-  std::optional<RegistryKey> key = Registry::Load().OpenKeyReadOnly(RegistryRoot::LocalMachine, SettingsKey);
+  std::optional<RegistryKey> key = OpenSettingsKey();
   if (!key) {
     FErrorCode = "E;000015";
     return false;

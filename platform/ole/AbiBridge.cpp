@@ -27,7 +27,7 @@ Variant FromKwArray(const KwArray* array) {
   for (uint16_t d = 0; d < array->dimCount && d < KW_ARRAY_MAX_DIMS; ++d)
     if (b[d].count < 0 || static_cast<int64_t>(b[d].low) + b[d].count - 1 > INT32_MAX)
       throw EVariantError("Invalid array bounds");
-  auto high = [](const KwArrayBound& bound) { return bound.low + bound.count - 1; };
+  auto high = [](const KwArrayBound& bound) { return static_cast<int32_t>(int64_t{bound.low} + bound.count - 1); };
   if (array->dimCount == 1) {
     Variant result = Variant::Array(b[0].low, high(b[0]));
     for (int32_t i = 0; i < b[0].count; ++i) result.At(b[0].low + i) = FromKwVariant(array->data[i]);

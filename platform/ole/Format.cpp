@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "FloatText.h"
+#include "Utf8Text.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ class Formatter {
       case 's': {
         if (!arg.IsString()) Invalid();
         std::string text = arg.ToString();
-        return precision >= 0 ? Utf8Prefix(text, precision) : text;
+        return precision >= 0 ? std::string(Utf8Prefix(text, static_cast<size_t>(precision))) : text;
       }
       case 'f':
       case 'e':
@@ -137,7 +138,7 @@ class Formatter {
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buffer[512];
     if (type == 'e' || type == 'g') {
-      int digits = precision < 0 ? 15 : std::max(precision, 1);
+      int digits = precision < 0 ? 15 : std::clamp(precision, 1, 18);  // a double holds no more digits
       if (type == 'g') return FloatToGeneralText(value, digits);
       std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, HalfAwayFromZero(value, digits, false));
       return ExponentThreeDigits(buffer);
@@ -162,24 +163,8 @@ class Formatter {
     return text;
   }
 
-  // The first `count` characters of a UTF-8 text.
-  static std::string Utf8Prefix(const std::string& text, int count) {
-    size_t i = 0;
-    for (int n = 0; i < text.size() && n < count; ++n) {
-      ++i;
-      while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    }
-    return text.substr(0, i);
-  }
-
-  static size_t CharCount(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-    return n;
-  }
-
   void Pad(const std::string& text, int width, bool left) {
-    size_t length = CharCount(text);
+    size_t length = Utf8Length(text);
     std::string fill = width > static_cast<int>(length) ? std::string(width - length, ' ') : std::string();
     FOut += left ? text + fill : fill + text;
   }

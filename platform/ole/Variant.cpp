@@ -75,11 +75,20 @@ Variant::Variant(Storage value) : FValue(std::move(value)) {}
 Variant::Variant(const Variant& other) = default;
 // A moved-from variant is left empty: a moved-from array box holds no array and must not be used.
 Variant::Variant(Variant&& other) noexcept : FValue(std::move(other.FValue)) { other.FValue.emplace<std::monostate>(); }
-Variant& Variant::operator=(const Variant& other) = default;
+// Both assignments take the source out before the old value goes, since the source may be an
+// element of the array this variant holds (v = v.At(0)).
+Variant& Variant::operator=(const Variant& other) {
+  if (this != &other) {
+    Storage copy = other.FValue;
+    FValue = std::move(copy);
+  }
+  return *this;
+}
 Variant& Variant::operator=(Variant&& other) noexcept {
   if (this != &other) {
-    FValue = std::move(other.FValue);
+    Storage taken = std::move(other.FValue);
     other.FValue.emplace<std::monostate>();
+    FValue = std::move(taken);
   }
   return *this;
 }
@@ -89,13 +98,18 @@ Variant Variant::Null() { return Variant(Storage(NullValue{})); }
 Variant Variant::Date(double days) { return Variant(Storage(DateValue{days})); }
 Variant Variant::Ansi(std::string bytes, int codePage) { return Variant(AnsiText{std::move(bytes), codePage}); }
 
+namespace {
+// An array dimension from low to high: at most 2^31 - 1 elements, none when high = low - 1.
+bool ValidBounds(int64_t low, int64_t high) { return high >= low - 1 && high - low + 1 <= INT32_MAX; }
+}  // namespace
+
 Variant Variant::Array(int low, int high) {
-  if (high < low - 1) throw EVariantError("Invalid array bounds");
+  if (!ValidBounds(low, high)) throw EVariantError("Invalid array bounds");
   return Variant(Storage(ArrayBox(std::make_unique<VarArray>(std::vector<ArrayBound>{{low, high}}))));
 }
 
 Variant Variant::Array2(int low1, int high1, int low2, int high2) {
-  if (high1 < low1 - 1 || high2 < low2 - 1) throw EVariantError("Invalid array bounds");
+  if (!ValidBounds(low1, high1) || !ValidBounds(low2, high2)) throw EVariantError("Invalid array bounds");
   return Variant(
       Storage(ArrayBox(std::make_unique<VarArray>(std::vector<ArrayBound>{{low1, high1}, {low2, high2}}))));
 }
@@ -222,7 +236,7 @@ Variant& VarArray::At(int i, int j) {
 
 void VarArray::Redim(int newHigh) {
   ArrayBound& last = FBounds.back();
-  if (newHigh < last.Low - 1) throw EVariantError("Invalid array bounds");
+  if (!ValidBounds(last.Low, newHigh)) throw EVariantError("Invalid array bounds");
   size_t stride = FItems.size() / std::max(1, last.Count());
   if (last.Count() == 0) {
     stride = 1;

@@ -54,7 +54,12 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
   const Entry* e = FindEntry(section, key);
-  return e ? e->Value : std::string(fallback);
+  if (!e) return std::string(fallback);
+  // One pair of matching quotes around a value is taken off, as the classic reader does.
+  const std::string& value = e->Value;
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
 }
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int fallback) const {

@@ -1,7 +1,7 @@
 #pragma once
 // Read-only INI file with the classic semantics: section and key names match without regard to
 // letter case, the first occurrence of a section or key wins, names and values are trimmed,
-// lines starting with ";" are comments. The file is read once, when the object is made; a
+// lines starting with ";" are comments, ReadString takes one pair of surrounding quotes off. The file is read once, when the object is made; a
 // missing or unreadable file behaves as an empty one, so every key takes its default.
 // The text is UTF-8; a UTF-8 byte-order mark is skipped.
 

@@ -87,7 +87,8 @@ Registry Registry::Parse(std::string_view text) {
     std::string line = Trim(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     bool wasContinued = continued;
-    continued = !line.empty() && line.back() == '\\' && !line.starts_with('[');
+    // Only value lines continue: a comment or key line ending in "\" does not take the next line.
+    continued = !line.empty() && line.back() == '\\' && line.front() != '[' && line.front() != ';';
     if (wasContinued || line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       current = nullptr;

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "FilePath.h"
@@ -81,6 +83,19 @@ std::string ProgramFolder() {
 }
 
 std::string ModuleFileName(const void* address) {
+  // The file mapped at the address, with its absolute path; the loader only knows the name a
+  // module was started or loaded by, which may be relative to another working folder.
+  std::ifstream maps("/proc/self/maps");
+  const auto wanted = reinterpret_cast<uintptr_t>(address);
+  for (std::string line; std::getline(maps, line);) {
+    std::istringstream fields(line);
+    uintptr_t start = 0, end = 0;
+    char dash = 0;
+    std::string perms, offset, device, inode, path;
+    fields >> std::hex >> start >> dash >> end >> perms >> offset >> device >> inode >> std::ws;
+    std::getline(fields, path);  // the rest of the line: a path may hold blanks
+    if (wanted >= start && wanted < end && path.starts_with('/')) return path;
+  }
   Dl_info info{};
   if (dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname) return {};
   return info.dli_fname;
@@ -88,8 +103,7 @@ std::string ModuleFileName(const void* address) {
 
 std::string ThisModuleFolder() {
   std::string fileName = ModuleFileName(&ModuleAnchor);
-  // The main program answers its name as started; /proc knows its real place.
-  if (fileName.empty() || fileName.find('/') == std::string::npos) return ProgramFolder();
+  if (!fileName.starts_with('/')) return ProgramFolder();
   return FolderOf(fileName);
 }
 

@@ -156,7 +156,7 @@ int KwArrayRedim(KwArray* array, int32_t newHigh) {
   if (!array || !ValidDimCount(array->dimCount)) return -1;
   KwArrayBound& last = array->bounds[array->dimCount - 1];
   int64_t newCount = static_cast<int64_t>(newHigh) - last.low + 1;
-  if (newCount < 0) return -1;
+  if (newCount < 0 || newCount > INT32_MAX) return -1;
   size_t stride = 1;  // elements per step of the last index
   for (uint16_t d = 0; d + 1 < array->dimCount; ++d) stride *= static_cast<size_t>(array->bounds[d].count);
   size_t oldTotal = ElementCount(*array);

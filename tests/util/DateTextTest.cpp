@@ -54,6 +54,9 @@ TEST(DateTextTest, DisplayStrToDate) {
       {"   ", 1, "/", 0},
       {"", 1, "/", 0},
       {"99999/12/31", 1, "/", 0},
+      {"9999/12/31", 1, "/", EncodeDate(9999, 12, 31)},
+      {"9999/12/32", 1, "/", 0},  // would run on past the last date
+      {"9999/12/999999", 1, "/", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(DisplayStrToDate(c.Text, c.Type, c.Separator), c.Expected) << c.Text;
 }

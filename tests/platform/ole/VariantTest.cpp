@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "CodePage.h"
 #include "DateTime.h"
 #include "Variant.h"
@@ -132,6 +134,25 @@ TEST(Variant, MovedFromVariantsAreEmpty) {
   EXPECT_EQ(grid.DimCount(), 0);  // NOLINT(bugprone-use-after-move)
   taken = std::move(taken);
   EXPECT_EQ(taken.DimCount(), 2);
+}
+
+TEST(Variant, AVariantTakesAnElementOfItsOwnArray) {
+  Variant params = Variant::ArrayOf({7, "x"});
+  params = params[0];
+  EXPECT_EQ(params.ToInt(), 7);
+  Variant nested = Variant::ArrayOf({Variant::ArrayOf({"inner"}), 1});
+  nested = std::move(nested[0]);
+  EXPECT_EQ(nested[0].ToString(), "inner");
+}
+
+TEST(Variant, ArrayBoundsAtTheEdgesOfTheIndexRange) {
+  EXPECT_EQ(Variant::Array(INT32_MIN, INT32_MIN).HighBound(), INT32_MIN);
+  EXPECT_EQ(Variant::Array(INT32_MAX, INT32_MAX).LowBound(), INT32_MAX);
+  EXPECT_THROW(Variant::Array(INT32_MIN, INT32_MAX), EVariantError);  // more elements than an index counts
+  EXPECT_THROW(Variant::Array2(0, 0, INT32_MIN, 0), EVariantError);
+  Variant list = Variant::Array(INT32_MIN, INT32_MIN);
+  list.Redim(INT32_MIN + 1);
+  EXPECT_EQ(list.HighBound(), INT32_MIN + 1);
 }
 
 TEST(Variant, RedimShrinksAndGrowsFromNothing) {

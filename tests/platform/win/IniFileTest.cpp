@@ -18,6 +18,9 @@ TEST(IniFileTest, ClassicLookupRules) {
                                "ServerPort=0x10\r\n"
                                "Bad=12a\r\n"
                                "Empty=\r\n"
+                               "Quoted= \"srv A\" \r\n"
+                               "Single='x'\r\n"
+                               "Unpaired=\"x'\r\n"
                                "[server information]\r\n"
                                "Later=1\r\n"
                                "[Names]\r\n"
@@ -27,6 +30,9 @@ TEST(IniFileTest, ClassicLookupRules) {
   EXPECT_EQ(ini.ReadString("Server Information", "Later", "def"), "def");  // repeated section ignored
   EXPECT_EQ(ini.ReadString("Server Information", "comment", "def"), "def");
   EXPECT_EQ(ini.ReadString("Server Information", "Empty", "def"), "");
+  EXPECT_EQ(ini.ReadString("Server Information", "Quoted", ""), "srv A");
+  EXPECT_EQ(ini.ReadString("Server Information", "Single", ""), "x");
+  EXPECT_EQ(ini.ReadString("Server Information", "Unpaired", ""), "\"x'");
   EXPECT_EQ(ini.ReadString("", "top", "def"), "def");
   EXPECT_EQ(ini.ReadInteger("Server Information", "ServerPort", 1), 16);
   EXPECT_EQ(ini.ReadInteger("Server Information", "Bad", 7), 7);

@@ -18,6 +18,7 @@ const char* SampleFile = R"(REGEDIT4
   03,04
 "AfterBinary"="still read"
 "Broken"="no end
+; a comment ending in a backslash, such as C:\Inst\
 @="default"
 
 [hkey_local_machine\SOFTWARE\kwt\orvane\Sub]

@@ -13,6 +13,16 @@ inline size_t Utf8Length(std::string_view text) {
   return count;
 }
 
+// The first `count` characters of the text (all of it when it has fewer).
+inline std::string_view Utf8Prefix(std::string_view text, size_t count) {
+  size_t end = 0;
+  for (size_t n = 0; end < text.size() && n < count; ++n) {
+    ++end;
+    while (end < text.size() && IsUtf8Continuation(text[end])) ++end;
+  }
+  return text.substr(0, end);
+}
+
 // The first character of the text (empty for an empty text).
 inline std::string_view FirstCharacter(std::string_view text) {
   if (text.empty()) return text;
