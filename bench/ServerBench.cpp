@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "SqliteDatabase.h"
@@ -215,14 +216,17 @@ void PrintLatency(const char* name, const Latency& l) {
 int main(int argc, char** argv) {
   CLI::App app{"Measures report-job submission against bare loopback and bare SQLite baselines."};
   Limits limits;
-  std::string folder = (std::filesystem::temp_directory_path() / "kw-server-bench").string();
+  std::string parent = std::filesystem::temp_directory_path().string();
   app.add_option("--iterations", limits.Iterations, "most operations per measurement and client")->capture_default_str();
   app.add_option("--seconds", limits.Seconds, "most seconds per measurement")->capture_default_str();
-  app.add_option("--folder", folder, "scratch folder for the databases")->capture_default_str();
+  app.add_option("--folder", parent, "folder in which a scratch folder for the databases is made")
+      ->capture_default_str()
+      ->check(CLI::ExistingDirectory);
   CLI11_PARSE(app, argc, argv);
 
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  // A scratch folder of this run only: it is removed at the end, and nothing else is.
+  const std::string folder = parent + "/kw-server-bench-" + std::to_string(getpid());
+  std::filesystem::create_directory(folder);
   std::string database = folder + "/company.db";
   { TCompanyStore store(database, true); }
 
@@ -251,6 +255,15 @@ int main(int argc, char** argv) {
   TdmReportCounter local(database);
   auto connection = Connect(listener.Port());
   DispatchPtr remote = connection->AppServer();
+  // Figures of failing submissions would mean nothing: both paths must store the job.
+  std::string refused;
+  if (local.Request(job).ToString() == "ERROR") refused = local.ErrorDescript();
+  else if (remote->Call("Request", {job}).ToString() == "ERROR") refused = remote->Call("ErrorDescript").ToString();
+  if (!refused.empty()) {
+    std::fprintf(stderr, "server_bench: the job is refused: %s\n", refused.c_str());
+    std::filesystem::remove_all(folder);
+    return 1;
+  }
   std::vector<Latency> latencies = MeasureLatencies(limits, {[&] { bare.Insert(); }, [&] { echoClient.RoundTrip(); },
                                                              [&] { local.Request(job); },
                                                              [&] { remote->Call("Request", {job}); },

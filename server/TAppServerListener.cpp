@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -137,7 +138,7 @@ class Session : public std::enable_shared_from_this<Session> {
     WireCall call;
     try {
       call = FState->Codec.DecodeCall(FBody);
-    } catch (const EWireError& e) {
+    } catch (const std::exception& e) {  // whatever the decoder raises, the frame was bad
       return Refuse(e.what());
     }
     FBody.clear();
@@ -157,7 +158,7 @@ class Session : public std::enable_shared_from_this<Session> {
     std::string frame;
     try {
       frame = FState->Codec.EncodeReply(reply);
-    } catch (const EWireError& e) {
+    } catch (const std::exception& e) {
       frame = ErrorFrame(std::string("The answer cannot be sent: ") + e.what());
     }
     Send(std::move(frame), false);
@@ -235,8 +236,9 @@ TAppServerListener::~TAppServerListener() { Stop(); }
 
 void TAppServerListener::Start() {
   State& s = *FState;
-  s.Io = std::make_unique<asio::io_context>(static_cast<int>(s.Opts.Workers));
+  if (s.Opts.Port < 0 || s.Opts.Port > 65535) throw std::invalid_argument("Port out of range: " + std::to_string(s.Opts.Port));
   asio::ip::tcp::endpoint endpoint(asio::ip::make_address(s.Opts.Address), static_cast<unsigned short>(s.Opts.Port));
+  s.Io = std::make_unique<asio::io_context>(static_cast<int>(s.Opts.Workers));
   s.Acceptor = std::make_unique<asio::ip::tcp::acceptor>(asio::make_strand(*s.Io));
   s.Acceptor->open(endpoint.protocol());
   s.Acceptor->set_option(asio::ip::tcp::acceptor::reuse_address(true));
@@ -251,7 +253,7 @@ void TAppServerListener::Start() {
 
 void TAppServerListener::Stop() {
   State& s = *FState;
-  if (!s.Io) return;
+  if (!s.Io || !s.Acceptor) return;
   // Runs on the acceptor's strand, so no session is accepted after the others were closed.
   asio::post(s.Acceptor->get_executor(), [state = FState] {
     asio::error_code ignored;

@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
   int idleSeconds = 600;
   int frameSeconds = 10;
   app.add_option("-d,--database", database, "company database file (made by the seed command)")->required();
-  app.add_option("-a,--address", options.Address, "address to listen on")->capture_default_str();
-  app.add_option("-p,--port", options.Port, "port to listen on (0: any free port)")->capture_default_str();
+  app.add_option("-a,--address", options.Address, "IP address to listen on")->capture_default_str();
+  app.add_option("-p,--port", options.Port, "port to listen on (0: any free port)")->capture_default_str()->check(CLI::Range(0, 65535));
   app.add_option("--max-clients", options.MaxClients, "clients served at once")->capture_default_str()->check(CLI::PositiveNumber);
   app.add_option("--workers", options.Workers, "worker threads")->capture_default_str()->check(CLI::Range(1, 256));
   app.add_option("--idle-timeout", idleSeconds, "seconds an idle connection is kept")->capture_default_str()->check(CLI::PositiveNumber);

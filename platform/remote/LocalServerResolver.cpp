@@ -1,6 +1,6 @@
 #include "LocalServerResolver.h"
 
-#include <list>
+#include <map>
 #include <mutex>
 
 #include "ClassRegistry.h"
@@ -11,12 +11,12 @@ namespace {
 
 std::mutex LoadLock;
 
-// Libraries loaded so far, kept until the process ends.
+// Libraries loaded so far by the path the registry gives, kept until the process ends.
 DynamicLibrary& Loaded(const std::string& path) {
-  static std::list<DynamicLibrary> libraries;
-  for (DynamicLibrary& library : libraries)
-    if (library.FileName() == path) return library;
-  return libraries.emplace_back(path);
+  static std::map<std::string, DynamicLibrary> libraries;
+  auto found = libraries.find(path);
+  if (found != libraries.end()) return found->second;
+  return libraries.try_emplace(path, path).first->second;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <asio.hpp>
 
 #include <functional>
+#include <vector>
 
 struct WireChannel::Io {
   asio::io_context Context;
@@ -26,6 +27,26 @@ struct WireChannel::Io {
     Context.run();
     throw EOleException(std::string("Application server did not answer in time (") + what + ")");
   }
+
+  // The endpoints of the host: a numeric address as it is, a name through the resolver.
+  std::vector<asio::ip::tcp::endpoint> Resolve(const std::string& host, int port,
+                                               std::chrono::steady_clock::time_point deadline) {
+    if (port <= 0 || port > 65535) throw EOleException("Invalid application server port " + std::to_string(port));
+    asio::error_code error;
+    asio::ip::address address = asio::ip::make_address(host, error);
+    if (!error) return {asio::ip::tcp::endpoint(address, static_cast<unsigned short>(port))};
+    asio::ip::tcp::resolver resolver(Context);
+    bool done = false;
+    std::vector<asio::ip::tcp::endpoint> endpoints;
+    resolver.async_resolve(host, std::to_string(port), [&](const asio::error_code& ec, auto results) {
+      error = ec;
+      for (const auto& entry : results) endpoints.push_back(entry.endpoint());
+      done = true;
+    });
+    Await(done, deadline, "resolving the address", [&] { resolver.cancel(); });
+    if (error) throw EOleException("Cannot find the application server " + host + ": " + error.message());
+    return endpoints;
+  }
 };
 
 WireChannel::WireChannel(WireLimits limits) : FIo(std::make_unique<Io>()), FCodec(limits) {}
@@ -37,6 +58,7 @@ void WireChannel::Connect(const std::string& host, int port, std::chrono::millis
   FHost = host;
   FPort = port;
   FConnectTimeout = timeout;
+  FClosed = false;
   Open();
 }
 
@@ -47,18 +69,9 @@ void WireChannel::Open() {
   asio::error_code ignored;
   FIo->Socket.close(ignored);
   auto deadline = std::chrono::steady_clock::now() + timeout;
-  asio::ip::tcp::resolver resolver(FIo->Context);
+  std::vector<asio::ip::tcp::endpoint> endpoints = FIo->Resolve(host, port, deadline);
   bool done = false;
   asio::error_code error;
-  asio::ip::tcp::resolver::results_type endpoints;
-  resolver.async_resolve(host, std::to_string(port), [&](const asio::error_code& ec, auto results) {
-    error = ec;
-    endpoints = results;
-    done = true;
-  });
-  FIo->Await(done, deadline, "resolving the address", [&] { resolver.cancel(); });
-  if (error) throw EOleException("Cannot find the application server " + host + ": " + error.message());
-  done = false;
   asio::async_connect(FIo->Socket, endpoints, [&](const asio::error_code& ec, const auto&) {
     error = ec;
     done = true;
@@ -74,6 +87,7 @@ void WireChannel::Open() {
 
 void WireChannel::Close() {
   std::lock_guard lock(FLock);
+  FClosed = true;
   asio::error_code ignored;
   FIo->Socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   FIo->Socket.close(ignored);
@@ -96,10 +110,11 @@ bool WireChannel::ClosedByPeer() {
 
 WireReply WireChannel::Call(const WireCall& call, std::chrono::milliseconds timeout) {
   std::lock_guard lock(FLock);
-  if (!FIo->Socket.is_open()) throw EOleException("Not connected to the application server");
-  // A server closes connections that stay idle too long. Nothing of this call was sent yet, so
-  // connecting again is safe; the server's objects start afresh on the new connection.
-  if (ClosedByPeer()) Open();
+  if (FClosed || FHost.empty()) throw EOleException("Not connected to the application server");
+  // The server closes connections that stay idle too long, and an earlier call that failed closed
+  // this end. Nothing of this call was sent yet, so connecting again is safe; the server's objects
+  // start afresh on the new connection.
+  if (!FIo->Socket.is_open() || ClosedByPeer()) Open();
   std::string frame;
   try {
     frame = FCodec.EncodeCall(call);
@@ -139,7 +154,7 @@ WireReply WireChannel::Call(const WireCall& call, std::chrono::milliseconds time
   if (error) fail(error.message());
   try {
     return FCodec.DecodeReply(body);
-  } catch (const EWireError& e) {
+  } catch (const std::exception& e) {  // whatever the decoder raises, the reply was bad
     fail(std::string("malformed reply: ") + e.what());
   }
   return {};

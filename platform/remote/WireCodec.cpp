@@ -260,7 +260,10 @@ std::vector<MapEntry> Entries(const msgpack::object& o) {
   for (uint32_t i = 0; i < o.via.map.size; ++i) {
     const msgpack::object_kv& kv = o.via.map.ptr[i];
     if (kv.key.type != msgpack::type::STR) throw EWireError("Message key is not text");
-    entries.push_back({std::string_view(kv.key.via.str.ptr, kv.key.via.str.size), &kv.val});
+    std::string_view key(kv.key.via.str.ptr, kv.key.via.str.size);
+    for (const MapEntry& earlier : entries)
+      if (earlier.Key == key) throw EWireError("Message repeats the field " + std::string(key));
+    entries.push_back({key, &kv.val});
   }
   return entries;
 }
@@ -386,7 +389,16 @@ std::string WireCodec::EncodeValue(const Variant& value) const {
   msgpack::sbuffer buffer;
   Packer pk(&buffer);
   PackValue(pk, value, 0, FLimits);
-  return std::string(buffer.data(), buffer.size());
+  std::string bytes(buffer.data(), buffer.size());
+  // What is stored must read back: a value beyond the decoder's limits is refused here.
+  if (bytes.size() > FLimits.MaxFrame)
+    throw EWireError("Value cannot be stored: " + std::to_string(bytes.size()) + " bytes is too large");
+  try {
+    DecodeValue(bytes);
+  } catch (const EWireError& e) {
+    throw EWireError(std::string("Value cannot be stored: ") + e.what());
+  }
+  return bytes;
 }
 
 Variant WireCodec::DecodeValue(std::string_view bytes) const {

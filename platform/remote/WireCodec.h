@@ -69,7 +69,8 @@ class WireCodec {
   // The body length a header announces; raises when it exceeds the frame limit.
   size_t BodyLength(const unsigned char* header) const;
 
-  // One value alone (no prefix): the durable form of stored jobs.
+  // One value alone (no prefix): the durable form of stored jobs. Encoding raises EWireError for
+  // a value that would not decode within the limits.
   std::string EncodeValue(const Variant& value) const;
   Variant DecodeValue(std::string_view bytes) const;
 

@@ -59,6 +59,8 @@ void SqliteStatement::Reset() {
   sqlite3_clear_bindings(FStatement);
 }
 
+int SqliteStatement::Columns() const { return sqlite3_column_count(FStatement); }
+
 std::string SqliteStatement::Text(int column) const {
   const unsigned char* text = sqlite3_column_text(FStatement, column);
   if (!text) return {};

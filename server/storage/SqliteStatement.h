@@ -30,6 +30,8 @@ class SqliteStatement {
   // Makes the statement ready to run again with new parameters.
   void Reset();
 
+  // The number of columns a row of the statement has.
+  int Columns() const;
   std::string Text(int column) const;
   int64_t Int(int column) const;
   double Float(int column) const;

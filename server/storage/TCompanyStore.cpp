@@ -109,19 +109,10 @@ const std::map<std::pair<std::string, std::string>, RowQuery>& LookupQueries() {
   return queries;
 }
 
-TCompanyStore::Row ReadRow(const SqliteStatement& statement, int columns) {
+TCompanyStore::Row ReadRow(const SqliteStatement& statement) {
   TCompanyStore::Row row;
-  for (int c = 0; c < columns; ++c) row.push_back(statement.Text(c));
+  for (int c = 0; c < statement.Columns(); ++c) row.push_back(statement.Text(c));
   return row;
-}
-
-int ColumnCount(const char* sql) {
-  // The selected columns of our own fixed statements: the commas before FROM, plus one.
-  std::string text(sql);
-  size_t from = text.find(" FROM ");
-  int count = 1;
-  for (size_t i = 0; i < from; ++i) count += text[i] == ',';
-  return count;
 }
 
 void BindParams(SqliteStatement& statement, const std::vector<std::string>& params, size_t count) {
@@ -284,7 +275,7 @@ std::optional<TCompanyStore::Row> TCompanyStore::MasterRow(const std::string& ta
   SqliteStatement query = FDb.Prepare(found->second.Sql);
   BindParams(query, params, found->second.Params);
   if (!query.Step()) return std::nullopt;
-  return ReadRow(query, ColumnCount(found->second.Sql));
+  return ReadRow(query);
 }
 
 std::vector<TCompanyStore::Row> TCompanyStore::LookupRows(const std::string& table, const std::string& kind,
@@ -294,8 +285,7 @@ std::vector<TCompanyStore::Row> TCompanyStore::LookupRows(const std::string& tab
   SqliteStatement query = FDb.Prepare(found->second.Sql);
   BindParams(query, params, found->second.Params);
   std::vector<Row> rows;
-  int columns = ColumnCount(found->second.Sql);
-  while (query.Step()) rows.push_back(ReadRow(query, columns));
+  while (query.Step()) rows.push_back(ReadRow(query));
   return rows;
 }
 

@@ -214,6 +214,38 @@ TEST(AppServerListener, StoppingMidCallEndsTheClientsWait) {
   EXPECT_THROW(server->Call("Echo", {1}), EOleException);
 }
 
+TEST(AppServerListener, ACallThatFailedLeavesTheServerObjectUsable) {
+  TAppServerListener::Options options = TestOptions();
+  options.Workers = 2;
+  TAppServerListener listener(options, MakeTestObject);
+  listener.Start();
+  TSocketConnection connection;
+  connection.SetAddress("127.0.0.1");
+  connection.SetPort(listener.Port());
+  connection.SetServerName("Test.Object");
+  connection.SetCallTimeout(300ms);
+  connection.Open();
+  DispatchPtr server = connection.AppServer();
+  EXPECT_THROW(server->Call("Sleep", {int32_t{1000}}), EOleException);
+  EXPECT_EQ(server->Call("Echo", {"again"}).ToString(), "again");  // connects anew
+  connection.Close();
+  EXPECT_THROW(server->Call("Echo", {"closed"}), EOleException);
+}
+
+TEST(AppServerListener, AnAddressOrPortItCannotListenOnIsAnErrorNotACrash) {
+  struct Case {
+    const char* Address;
+    int Port;
+  };
+  for (Case c : {Case{"localhost", 0}, Case{"not an address", 0}, Case{"127.0.0.1", 70000}, Case{"127.0.0.1", -1}}) {
+    TAppServerListener::Options options = TestOptions();
+    options.Address = c.Address;
+    options.Port = c.Port;
+    TAppServerListener listener(options, MakeTestObject);
+    EXPECT_ANY_THROW(listener.Start()) << c.Address << ":" << c.Port;
+  }
+}
+
 TEST(AppServerListener, ConcurrentClientsGetDistinctDurableJobs) {
   TempFolder folder;
   std::string database = folder / "company.db";

@@ -132,6 +132,17 @@ TEST_P(ReportCounter, MalformedJobsAnswerErrorWithTheReason) {
     EXPECT_FALSE(FServer->Call("ErrorDescript").ToString().empty());
   }
   EXPECT_EQ(FServer->Call("Request1", {Variant("job"), "PC-01"}).ToString(), "ERROR");
+  if (GetParam() == Path::InProcess) {
+    // A job too large to read back is refused rather than stored unreadable (over TCP the
+    // client cannot even send it).
+    Variant huge = TSampleJob::Build({});
+    Variant orders = Variant::Array(0, 69999);
+    for (int i = 0; i <= 69999; ++i) orders.Put(i, "5101-" + std::to_string(20250000000 + i));
+    huge.At(2).Put(1, orders);
+    EXPECT_EQ(FServer->Call("Request", {huge}).ToString(), "ERROR");
+    EXPECT_NE(FServer->Call("ErrorDescript").ToString().find("cannot be stored"), std::string::npos)
+        << FServer->Call("ErrorDescript").ToString();
+  }
   EXPECT_NE(FServer->Call("Request", {TSampleJob::Build({})}).ToString(), "ERROR");
   EXPECT_EQ(FServer->Call("ErrorDescript").ToString(), "");
   TCompanyStore store(FDatabase, false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 
 #include "CodePage.h"
@@ -38,6 +39,8 @@ TEST(WireCodec, ValuesSurviveTheWireWithTheirKinds) {
     for (int j = 3; j <= 5; ++j) twoDims.Put(i, j, Variant(int32_t(i * 10 + j)));
   Variant atTheTop = Variant::Array(2147483646, 2147483647);
   atTheTop.Put(2147483647, "last");
+  Variant atTheBottom = Variant::Array(INT32_MIN, INT32_MIN);
+  atTheBottom.Put(INT32_MIN, "first");
   Variant bounded = Variant::Array(1, 3);
   bounded.Put(1, "一");
   bounded.Put(2, Variant::Null());
@@ -57,6 +60,7 @@ TEST(WireCodec, ValuesSurviveTheWireWithTheirKinds) {
       Variant::Array(0, -1),
       bounded,
       atTheTop,
+      atTheBottom,
       twoDims,
       Variant::ArrayOf({Variant::ArrayOf({"row", int32_t{1}}), Variant::Date(1.0)}),
   };
@@ -104,6 +108,14 @@ TEST(WireCodec, RefusesWhatItCannotSend) {
   EXPECT_THROW(small.EncodeCall({"o", "m", InvokeKind::Method, {Variant(std::string(100, 'x'))}, {false}}), EWireError);
   EXPECT_THROW(WireCodec().EncodeValue(Nested(9)), EWireError);
   EXPECT_NO_THROW(WireCodec().EncodeValue(Nested(8)));
+
+  // A stored value must read back: what the decoder would refuse is refused when encoding.
+  limits = WireLimits();
+  limits.MaxArray = 4;
+  WireCodec narrow(limits);
+  EXPECT_THROW(narrow.EncodeValue(Variant::ArrayOf({1, 2, 3, 4, 5})), EWireError);
+  EXPECT_NO_THROW(narrow.EncodeValue(Variant::ArrayOf({1, 2, 3, 4})));
+  EXPECT_THROW(small.EncodeValue(Variant(std::string(100, 'x'))), EWireError);
 }
 
 TEST(WireCodec, FrameLengthIsCheckedBeforeReading) {
@@ -127,6 +139,9 @@ TEST(WireCodec, MalformedBodiesRaiseWireErrors) {
   };
   const Case cases[] = {
       {"empty", ""},
+      // {"object": "o", "method": "m", "args": [], "args": []}: a field given twice
+      {"repeated field", Bytes({0x84, 0xA6, 'o', 'b', 'j', 'e', 'c', 't', 0xA1, 'o', 0xA6, 'm', 'e', 't', 'h', 'o', 'd', 0xA1,
+                                'm', 0xA4, 'a', 'r', 'g', 's', 0x90, 0xA4, 'a', 'r', 'g', 's', 0x90})},
       {"not msgpack", "hello, server"},
       {"truncated", valid.substr(0, valid.size() - 1)},
       {"trailing bytes", valid + "x"},
