@@ -41,6 +41,16 @@ std::vector<Variant> ArrayItems(const Variant& value, const std::string& what) {
   for (int i = array.LowBound(); i <= array.HighBound(); ++i) items.push_back(array.At(i).Deref());
   return items;
 }
+
+// A packet must name each field once: a field reads one column.
+void CheckUniqueNames(const std::vector<Variant>& names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (SameText(names[i].ToString(), names[j].ToString()))
+        throw EDatabaseError("Data packet: field '" + names[i].ToString() + "' appears more than once");
+    }
+  }
+}
 }  // namespace
 
 TClientDataSet::TClientDataSet(TComponent* owner) : TDataSet(owner), FIndexDefs(new TIndexDefs) {}
@@ -86,6 +96,7 @@ void TClientDataSet::InternalOpen() {
   const std::vector<Variant> parts = ArrayItems(packet, "the packet");
   if (parts.size() != 2) throw EDatabaseError("Data packet: expected field names and rows");
   const std::vector<Variant> names = ArrayItems(parts[0], "the field names");
+  CheckUniqueNames(names);
   const std::vector<Variant> rows = ArrayItems(parts[1], "the rows");
   for (const Variant& row : rows) {
     std::vector<Variant> values = ArrayItems(row, "a row");
@@ -105,17 +116,32 @@ void TClientDataSet::InternalOpen() {
 }
 
 std::vector<int> TClientDataSet::IndexColumns(bool& caseInsensitive) const {
+  return IndexColumns(FIndexFieldNames, FIndexName, caseInsensitive);
+}
+
+std::vector<int> TClientDataSet::IndexColumns(const std::string& fieldNames, const std::string& indexName,
+                                              bool& caseInsensitive) const {
   caseInsensitive = false;
-  std::string names = FIndexFieldNames;
-  if (names.empty() && !FIndexName.empty()) {
-    const TIndexDef* def = FIndexDefs->Find(FIndexName);
-    if (!def) throw EDatabaseError(GetName() + ": Index '" + FIndexName + "' not found");
+  std::string names = fieldNames;
+  if (names.empty() && !indexName.empty()) {
+    const TIndexDef* def = FIndexDefs->Find(indexName);
+    if (!def) throw EDatabaseError(GetName() + ": Index '" + indexName + "' not found");
     names = def->GetFields();
     caseInsensitive = (def->GetOptions() & SetOf(ixCaseInsensitive)) != 0;
   }
   std::vector<int> columns;
-  for (const std::string& name : SplitFieldNames(names)) columns.push_back(FieldByName(name)->Index());
+  for (const std::string& name : SplitFieldNames(names)) {
+    const TField* field = FieldByName(name);
+    if (field->Column() < 0) throw EDatabaseError(GetName() + ": Field '" + name + "' is not in the records");
+    columns.push_back(field->Column());
+  }
   return columns;
+}
+
+void TClientDataSet::CheckIndex(const std::string& fieldNames, const std::string& indexName) const {
+  if (!GetActive()) return;  // the fields are known once the set is open
+  bool caseInsensitive = false;
+  IndexColumns(fieldNames, indexName, caseInsensitive);
 }
 
 void TClientDataSet::SortRecords() {
@@ -127,8 +153,8 @@ void TClientDataSet::SortRecords() {
   }
   std::stable_sort(FOrder.begin(), FOrder.end(), [&](int a, int b) {
     for (int column : columns) {
-      const int order = CompareValues(FRecords[static_cast<size_t>(a)][static_cast<size_t>(column)],
-                                      FRecords[static_cast<size_t>(b)][static_cast<size_t>(column)], caseInsensitive);
+      const int order = CompareValues(ValueAt(FRecords[static_cast<size_t>(a)], column),
+                                      ValueAt(FRecords[static_cast<size_t>(b)], column), caseInsensitive);
       if (order != 0) return order < 0;
     }
     return false;
@@ -145,14 +171,18 @@ void TClientDataSet::Resort() {
 }
 
 void TClientDataSet::SetIndexFieldNames(const std::string& names) {
+  const std::string indexName = names.empty() ? FIndexName : std::string();
+  CheckIndex(names, indexName);
   FIndexFieldNames = names;
-  if (!names.empty()) FIndexName.clear();
+  FIndexName = indexName;
   Resort();
 }
 
 void TClientDataSet::SetIndexName(const std::string& name) {
+  const std::string fieldNames = name.empty() ? FIndexFieldNames : std::string();
+  CheckIndex(fieldNames, name);
   FIndexName = name;
-  if (!name.empty()) FIndexFieldNames.clear();
+  FIndexFieldNames = fieldNames;
   Resort();
 }
 
@@ -166,7 +196,7 @@ bool TClientDataSet::FindKey(const std::vector<Variant>& values) {
     const auto& record = FRecords[static_cast<size_t>(FOrder[position])];
     bool match = true;
     for (size_t k = 0; k < values.size() && match; ++k)
-      match = CompareValues(record[static_cast<size_t>(columns[k])], values[k], caseInsensitive) == 0;
+      match = CompareValues(ValueAt(record, columns[k]), values[k], caseInsensitive) == 0;
     if (match) {
       MoveTo(static_cast<int>(position));
       return true;

@@ -42,6 +42,13 @@ class TClientDataSet : public TDataSet {
  private:
   // The fields of the index in force, as columns; case-insensitive comparison when the index says so.
   std::vector<int> IndexColumns(bool& caseInsensitive) const;
+  // The same for the index given by field names or, when there are none, by an index name. Raises
+  // EDatabaseError for an unknown index or field.
+  std::vector<int> IndexColumns(const std::string& fieldNames, const std::string& indexName,
+                                bool& caseInsensitive) const;
+  // Raises, when the set is open, if that index cannot be used; an index is checked before it is
+  // put in force so that a bad one never gets in the way of sorting.
+  void CheckIndex(const std::string& fieldNames, const std::string& indexName) const;
   void Resort();
 
   TCustomRemoteServer* FRemoteServer = nullptr;

@@ -26,7 +26,6 @@ class TComboBox : public TWinControl {
   void SetStyle(TComboBoxStyle style);
   // The list styles show no edit: their text is the selected item.
   bool IsListStyle() const { return FStyle >= csDropDownList; }
-  bool IsOwnerDraw() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
   bool GetSorted() const { return FItems->GetSorted(); }
   void SetSorted(bool sorted) { FItems->SetSorted(sorted); }
   int GetDropDownCount() const { return FDropDownCount; }

@@ -87,7 +87,8 @@ void TCustomEdit::SetSelText(const std::string& text) {
   chars.replace(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength), inserted);
   const int caret = FSelStart + static_cast<int>(inserted.size());
   SetText(FromCodePoints(chars));
-  FSelStart = caret;
+  // The stored text may come back shorter than what was put in (a subclass shapes it).
+  FSelStart = std::min(caret, TextLength());
   FSelLength = 0;
 }
 

@@ -47,7 +47,7 @@ class TCustomEdit : public TWinControl {
   void SetSelLength(int selLength);
   std::string GetSelText() const;
   // Replaces the selection by `text`, as if pasted (no read-only or length check).
-  void SetSelText(const std::string& text);
+  virtual void SetSelText(const std::string& text);
   void SelectAll();
   void Clear() { SetText(""); }
   // The number of characters of the control's text.

@@ -63,6 +63,19 @@ bool TCustomMaskEdit::TypeChar(char32_t key) {
   return true;
 }
 
+void TCustomMaskEdit::SetSelText(const std::string& text) {
+  if (!IsMasked()) {
+    TCustomEdit::SetSelText(text);
+    return;
+  }
+  std::string editText = GetEditText();
+  int caret = GetSelStart();
+  if (GetSelLength() > 0) FMask.ClearRange(editText, caret, GetSelLength());
+  for (const char32_t ch : ToCodePoints(ApplyCharCase(text))) FMask.TypeChar(editText, caret, ch);
+  TControl::SetText(editText);
+  SetSelStart(caret);
+}
+
 bool TCustomMaskEdit::DeleteChars(bool forward) {
   if (!IsMasked()) return TCustomEdit::DeleteChars(forward);
   if (GetReadOnly()) return false;

@@ -34,6 +34,9 @@ class TCustomMaskEdit : public TCustomEdit {
   std::string GetText() const;
   void SetText(const std::string& text);
   const std::string& GetEditText() const { return TControl::GetText(); }
+  // Pasting types the text into the mask character by character from the selection on; characters
+  // the mask does not take where they arrive are dropped.
+  void SetSelText(const std::string& text) override;
   void SetEditText(const std::string& editText) { TControl::SetText(editText); }
 
   // Raises EMaskEditError, with the caret on the first empty required position, when some but

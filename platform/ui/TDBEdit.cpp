@@ -71,17 +71,25 @@ void TDBEdit::UpdateData() {
   field->SetText(GetText());
 }
 
-void TDBEdit::KeyPress(char32_t& key) {
+bool TDBEdit::CanModifyField() {
   TField* field = Field();
-  if (field && key >= U' ') {
-    FDataSource->Edit();
-    const TDataSetState state = FDataSource->State();
-    if (field->GetReadOnly() || (state != dsEdit && state != dsInsert)) {
-      key = 0;  // the field cannot take the typing
-      return;
-    }
+  if (!field) return true;
+  FDataSource->Edit();
+  const TDataSetState state = FDataSource->State();
+  return !field->GetReadOnly() && (state == dsEdit || state == dsInsert);
+}
+
+void TDBEdit::KeyPress(char32_t& key) {
+  if (key >= U' ' && !CanModifyField()) {
+    key = 0;  // the field cannot take the typing
+    return;
   }
   TCustomMaskEdit::KeyPress(key);
+}
+
+bool TDBEdit::DeleteChars(bool forward) {
+  if (!CanModifyField()) return false;
+  return TCustomMaskEdit::DeleteChars(forward);
 }
 
 void TDBEdit::Change() {

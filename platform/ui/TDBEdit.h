@@ -27,9 +27,14 @@ class TDBEdit : public TCustomMaskEdit {
   void Change() override;
   void DoExit() override;
   void KeyPress(char32_t& key) override;
+  // Backspace and Delete, like typing, need the field to be editable.
+  bool DeleteChars(bool forward) override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // Puts the data set in edit mode when the source allows; answers whether the bound field can
+  // take a change now (true when no field is bound).
+  bool CanModifyField();
   void DataEvent(int event);
   void LoadFromField();
   void UpdateData();

@@ -1,6 +1,7 @@
 #include "TDataSet.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ClassBuilder.h"
 #include "TDataSource.h"
@@ -72,7 +73,7 @@ void TDataSet::SetActive(bool active) {
       throw;
     }
     SetState(dsBrowse);
-    MoveTo(0);
+    MoveTo(-1);
     Notify(deDataSetChange);
     AfterOpen(this);
     return;
@@ -92,6 +93,8 @@ void TDataSet::InternalClose() {
   FEof = FBof = true;
   for (TField* field : std::vector<TField*>(FCreatedFields)) field->Free();
   FCreatedFields.clear();
+  for (TField* field : FFields) field->FColumn = -1;
+  FColumnCount = 0;
 }
 
 TField* TDataSet::BindField(const std::string& name, int column, const Variant& sample) {
@@ -103,7 +106,9 @@ TField* TDataSet::BindField(const std::string& name, int column, const Variant& 
     field->SetDataSet(this);
     FCreatedFields.push_back(field);
   }
-  // Fields are kept in column order so that a field's index is its column.
+  field->FColumn = column;
+  FColumnCount = std::max(FColumnCount, column + 1);
+  // Fields are listed in column order; fields without a column follow.
   FFields.erase(std::remove(FFields.begin(), FFields.end(), field), FFields.end());
   FFields.insert(FFields.begin() + std::min(column, FieldCount()), field);
   return field;
@@ -114,6 +119,7 @@ void TDataSet::AddField(TField* field) {
 }
 
 void TDataSet::RemoveField(TField* field) {
+  field->FColumn = -1;
   FFields.erase(std::remove(FFields.begin(), FFields.end(), field), FFields.end());
   FCreatedFields.erase(std::remove(FCreatedFields.begin(), FCreatedFields.end(), field), FCreatedFields.end());
 }
@@ -185,7 +191,7 @@ void TDataSet::MoveTo(int orderIndex) {
 
 void TDataSet::First() {
   CheckBrowse();
-  MoveTo(0);
+  MoveTo(-1);  // onto the first record, at the beginning (Bof)
 }
 
 void TDataSet::Last() {
@@ -213,18 +219,24 @@ void TDataSet::SetRecNo(int recNo) {
 }
 
 Variant TDataSet::FieldValue(const TField& field) const {
-  const int column = field.Index();
-  if (column < 0 || FState == dsInactive) return Variant::Null();
-  if (FState == dsEdit || FState == dsInsert) return FBuffer[static_cast<size_t>(column)];
+  if (FState == dsInactive) return Variant::Null();
+  if (FState == dsEdit || FState == dsInsert) return ValueAt(FBuffer, field.Column());
   const int record = CurrentRecord();
-  if (record < 0 || static_cast<size_t>(column) >= FRecords[static_cast<size_t>(record)].size()) return Variant::Null();
-  return FRecords[static_cast<size_t>(record)][static_cast<size_t>(column)];
+  if (record < 0) return Variant::Null();
+  return ValueAt(FRecords[static_cast<size_t>(record)], field.Column());
+}
+
+Variant TDataSet::ValueAt(const std::vector<Variant>& row, int column) {
+  if (column < 0 || static_cast<size_t>(column) >= row.size()) return Variant::Null();
+  return row[static_cast<size_t>(column)];
 }
 
 void TDataSet::SetFieldValue(TField& field, const Variant& value) {
   if (FState != dsEdit && FState != dsInsert)
     throw EDatabaseError(GetName() + ": Dataset not in edit or insert mode");
-  const int column = field.Index();
+  const int column = field.Column();
+  if (column < 0 || static_cast<size_t>(column) >= FBuffer.size())
+    throw EDatabaseError(GetName() + ": Field '" + field.GetFieldName() + "' has no column in the records");
   FBuffer[static_cast<size_t>(column)] = value;
   field.OnValidate(&field);
   Notify(deFieldChange, &field);
@@ -238,13 +250,13 @@ void TDataSet::Edit() {
     return;
   }
   FBuffer = FRecords[static_cast<size_t>(CurrentRecord())];
-  FBuffer.resize(FFields.size(), Variant::Null());
+  FBuffer.resize(static_cast<size_t>(FColumnCount), Variant::Null());
   SetState(dsEdit);
 }
 
 void TDataSet::Insert() {
   CheckBrowse();
-  FBuffer.assign(FFields.size(), Variant::Null());
+  FBuffer.assign(static_cast<size_t>(FColumnCount), Variant::Null());
   SetState(dsInsert);
   OnNewRecord(this);
   Notify(deDataSetChange);
@@ -269,21 +281,38 @@ void TDataSet::Post() {
     if (field->GetRequired() && field->IsNull())
       throw EDatabaseError("Field '" + field->GetFieldName() + "' must have a value");
   }
-  int record = CurrentRecord();
-  if (FState == dsInsert) {
-    FRecords.push_back(FBuffer);
-    record = static_cast<int>(FRecords.size()) - 1;
-    FOrder.push_back(record);
-  } else {
-    FRecords[static_cast<size_t>(record)] = FBuffer;
-  }
+  const int record = StoreBuffer();
   FBuffer.clear();
-  SortRecords();
   FState = dsBrowse;
   const auto position = std::find(FOrder.begin(), FOrder.end(), record);
   MoveTo(static_cast<int>(position - FOrder.begin()));
   Notify(deUpdateState);
   AfterPost(this);
+}
+
+int TDataSet::StoreBuffer() {
+  const std::vector<int> order = FOrder;
+  const bool inserting = FState == dsInsert;
+  const int record = inserting ? static_cast<int>(FRecords.size()) : CurrentRecord();
+  std::vector<Variant> previous;
+  if (inserting) {
+    FRecords.push_back(FBuffer);
+    FOrder.push_back(record);
+  } else {
+    previous = std::exchange(FRecords[static_cast<size_t>(record)], FBuffer);
+  }
+  try {
+    SortRecords();
+  } catch (...) {
+    FOrder = order;
+    if (inserting) {
+      FRecords.pop_back();
+    } else {
+      FRecords[static_cast<size_t>(record)] = std::move(previous);
+    }
+    throw;
+  }
+  return record;
 }
 
 void TDataSet::Cancel() {

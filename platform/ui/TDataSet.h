@@ -96,8 +96,11 @@ class TDataSet : public TComponent {
   // For subclasses: the records, a field per column, and the display order.
   std::vector<std::vector<Variant>> FRecords;
   std::vector<int> FOrder;  // positions in FRecords, in display order
-  // Binds a field to column `column` of the records (persistent fields are found by name).
+  // Binds a field to column `column` of the records (persistent fields are found by name). Every
+  // record has a value for each column bound since the set was opened.
   TField* BindField(const std::string& name, int column, const Variant& sample);
+  // The value of `column` of a record; Null when the record has no such column.
+  static Variant ValueAt(const std::vector<Variant>& row, int column);
   void ResetOrder();
   void MoveTo(int orderIndex);
   int CurrentRecord() const { return FOrder.empty() ? -1 : FOrder[static_cast<size_t>(FCurrent)]; }
@@ -107,6 +110,9 @@ class TDataSet : public TComponent {
   friend class TDataSource;
   Variant FieldValue(const TField& field) const;
   void SetFieldValue(TField& field, const Variant& value);
+  // Writes the edit buffer into the records and re-sorts them; answers the record written. When
+  // sorting fails the records and their order are left as they were.
+  int StoreBuffer();
   void AddField(TField* field);
   void RemoveField(TField* field);
   void AddSource(TDataSource* source);
@@ -124,6 +130,7 @@ class TDataSet : public TComponent {
   bool FEof = true;
   bool FBof = true;
   std::vector<Variant> FBuffer;
+  int FColumnCount = 0;
   int FDisableCount = 0;
   bool FStreamedActive = false;
 };

@@ -68,7 +68,14 @@ void TDataSource::DataEvent(TDataEvent event, TField* field) {
   } else {
     OnDataChange(this, field);
   }
-  for (const auto& [id, listener] : std::vector<std::pair<int, Listener>>(FListeners)) listener(event, field);
+  // A listener may remove others (a control freed by a handler): only those still registered hear.
+  for (const auto& [id, listener] : std::vector<std::pair<int, Listener>>(FListeners)) {
+    if (HasListener(id)) listener(event, field);
+  }
+}
+
+bool TDataSource::HasListener(int id) const {
+  return std::any_of(FListeners.begin(), FListeners.end(), [id](const auto& l) { return l.first == id; });
 }
 
 void TDataSource::Notification(TComponent* component, TOperation operation) {

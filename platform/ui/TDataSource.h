@@ -41,6 +41,7 @@ class TDataSource : public TComponent {
  private:
   friend class TDataSet;
   void DataEvent(TDataEvent event, TField* field);
+  bool HasListener(int id) const;
 
   TDataSet* FDataSet = nullptr;
   bool FEnabled = true;

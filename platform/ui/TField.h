@@ -43,6 +43,9 @@ class TField : public TComponent {
   bool GetVisible() const { return FVisible; }
   void SetVisible(bool value) { FVisible = value; }
   int Index() const;
+  // The column of the data set's records this field reads and writes; -1 when the records have
+  // no column for it.
+  int Column() const { return FColumn; }
 
   // The value of the current record; setting puts the data set in edit mode when it browses.
   Variant GetValue() const;
@@ -77,6 +80,7 @@ class TField : public TComponent {
   std::string TextOf(bool display) const;
 
   TDataSet* FDataSet = nullptr;
+  int FColumn = -1;
   std::string FFieldName;
   std::string FDisplayLabel;
   TFieldType FDataType = ftUnknown;

@@ -6,6 +6,16 @@
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TListBox::StaticClass();
+
+// Where the item `text` that stood at `index` is now: still there, or the first item of that text;
+// when there is none, `index` while it is in range.
+int FindMovedItem(const TStrings& items, const std::string& text, int index) {
+  if (index < items.Count() && items.Get(index) == text) return index;
+  for (int i = 0; i < items.Count(); ++i) {
+    if (items.Get(i) == text) return i;
+  }
+  return index < items.Count() ? index : -1;
+}
 }  // namespace
 
 const EnumInfo& ListBoxStyleEnum() {
@@ -44,11 +54,19 @@ void TListBox::SetItems(TStrings* items) {
 }
 
 void TListBox::ItemsChanged(TObject*) {
-  // Lines may have moved (sorting, inserting): the selection of the old positions means nothing.
+  // Lines may have moved (sorting, inserting): the selection of the old positions means nothing,
+  // but the current item is looked up by its text.
   FSelected.assign(static_cast<size_t>(FItems->Count()), false);
-  if (FItemIndex >= FItems->Count()) FItemIndex = -1;
+  if (FItemIndex >= 0) SetCurrent(FindMovedItem(*FItems, FSelectedText, FItemIndex));
   if (FItemIndex >= 0) FSelected[static_cast<size_t>(FItemIndex)] = true;
 }
+
+void TListBox::SetCurrent(int index) {
+  FItemIndex = index;
+  FSelectedText = index >= 0 ? FItems->Get(index) : std::string();
+}
+
+void TListBox::FitSelection() { FSelected.resize(static_cast<size_t>(FItems->Count()), false); }
 
 void TListBox::Loaded() {
   TWinControl::Loaded();
@@ -61,8 +79,9 @@ void TListBox::SetItemIndex(int index) {
     return;
   }
   if (index < -1 || index >= FItems->Count()) index = -1;
+  FitSelection();
   if (!FMultiSelect) std::fill(FSelected.begin(), FSelected.end(), false);
-  FItemIndex = index;
+  SetCurrent(index);
   if (index >= 0) FSelected[static_cast<size_t>(index)] = true;
 }
 
@@ -76,14 +95,15 @@ bool TListBox::Selected(int index) const {
 }
 
 void TListBox::SetSelected(int index, bool selected) {
-  if (index < 0 || index >= static_cast<int>(FSelected.size())) return;
+  if (index < 0 || index >= FItems->Count()) return;
   if (!FMultiSelect) {
     if (selected) SetItemIndex(index);
     else if (index == FItemIndex) SetItemIndex(-1);
     return;
   }
+  FitSelection();
   FSelected[static_cast<size_t>(index)] = selected;
-  if (selected) FItemIndex = index;
+  if (selected) SetCurrent(index);
 }
 
 int TListBox::SelCount() const {
@@ -93,7 +113,7 @@ int TListBox::SelCount() const {
 
 void TListBox::ClearSelection() {
   std::fill(FSelected.begin(), FSelected.end(), false);
-  FItemIndex = -1;
+  SetCurrent(-1);
 }
 
 void TListBox::ChooseItem(std::string_view item) {
@@ -104,8 +124,9 @@ void TListBox::ChooseItem(std::string_view item) {
 
 void TListBox::SelectItem(int index) {
   if (index < 0 || index >= FItems->Count()) return;
+  FitSelection();
   std::fill(FSelected.begin(), FSelected.end(), false);
-  FItemIndex = index;
+  SetCurrent(index);
   FSelected[static_cast<size_t>(index)] = true;
   Click();
 }

@@ -59,10 +59,15 @@ class TListBox : public TWinControl {
 
  private:
   void ItemsChanged(TObject* sender);
+  // Makes `index` the current item and remembers its text, to find it again when the lines move.
+  void SetCurrent(int index);
+  // The selection flags follow the lines also while the lines are changed in an update.
+  void FitSelection();
 
   TObjectPtr<TStringList> FItems;
   std::vector<bool> FSelected;
   int FItemIndex = -1;
+  std::string FSelectedText;
   bool FMultiSelect = false;
   bool FExtendedSelect = true;
   TListBoxStyle FStyle = lbStandard;

@@ -61,7 +61,8 @@ void TListItem::SetFocused(bool focused) {
 }
 
 void TListItem::Delete() {
-  if (FOwner) FOwner->Delete(Index());
+  const int index = Index();
+  if (index >= 0) FOwner->Delete(index);  // not while its own deletion is under way
 }
 
 bool TListItem::EditCaption() {

@@ -36,8 +36,9 @@ TListItem* TListItems::Insert(int index) {
 
 void TListItems::Delete(int index) {
   TListItem* item = Item(index);
+  // Out of the list before the deletion event, whose handler may change the list.
+  FItems.erase(FItems.begin() + index);
   if (FOwner) FOwner->ItemDeleting(item);
-  FItems.erase(std::find(FItems.begin(), FItems.end(), item));
   item->Free();
 }
 

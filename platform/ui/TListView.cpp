@@ -91,10 +91,11 @@ void TListView::SetViewStyle(TViewStyle style) {
 void TListView::SetMultiSelect(bool multiSelect) {
   FMultiSelect = multiSelect;
   if (multiSelect) return;
-  // Only the first selected item stays selected.
+  // Only the first selected item stays selected. Selection handlers may delete items: each item
+  // is looked at only while it is still in the list.
   TListItem* first = GetSelected();
-  for (TListItem* item : FItems->FItems) {
-    if (item != first && item->FSelected) ChangeItemSelection(item, false);
+  for (TListItem* item : std::vector<TListItem*>(FItems->FItems)) {
+    if (item != first && FItems->IndexOf(item) >= 0 && item->FSelected) ChangeItemSelection(item, false);
   }
 }
 

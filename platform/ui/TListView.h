@@ -119,6 +119,7 @@ class TListView : public TWinControl {
   TLVSelectItemEvent OnSelectItem;
   TLVEditedEvent OnEdited;
   TLVEditingEvent OnEditing;
+  // An item is deleted: it is already out of Items and is freed when the handler returns.
   TLVDeletedEvent OnDeletion;
 
  protected:

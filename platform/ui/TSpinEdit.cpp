@@ -65,7 +65,9 @@ void TSpinEdit::KeyDown(uint16_t& key, TShiftState shift) {
   if (key == VK_UP || key == VK_DOWN) {
     TWinControl::KeyDown(key, shift);
     if (key == 0 || GetReadOnly()) return;
-    SetValue(GetValue() + (key == VK_UP ? FIncrement : -FIncrement));
+    // Stepping past the range of int stops at its end.
+    const int64_t step = key == VK_UP ? int64_t{FIncrement} : -int64_t{FIncrement};
+    SetValue(static_cast<int>(std::clamp<int64_t>(GetValue() + step, INT_MIN, INT_MAX)));
     key = 0;
     return;
   }

@@ -32,11 +32,7 @@ const ClassInfo& TToolBar::StaticClass() {
   return info;
 }
 
-int TToolBar::ButtonCount() const {
-  int count = 0;
-  for (int i = 0; i < ControlCount(); ++i) count += dynamic_cast<TToolButton*>(Controls(i)) ? 1 : 0;
-  return count;
-}
+int TToolBar::ButtonCount() const { return static_cast<int>(ButtonList().size()); }
 
 TToolButton* TToolBar::Buttons(int index) const {
   for (int i = 0; i < ControlCount(); ++i) {
@@ -46,10 +42,17 @@ TToolButton* TToolBar::Buttons(int index) const {
   throw EInvalidOperation("Tool button index out of bounds");
 }
 
+std::vector<TToolButton*> TToolBar::ButtonList() const {
+  std::vector<TToolButton*> buttons;
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (auto* button = dynamic_cast<TToolButton*>(Controls(i))) buttons.push_back(button);
+  }
+  return buttons;
+}
+
 void TToolBar::ArrangeButtons() {
   int left = 0;
-  for (int i = 0; i < ButtonCount(); ++i) {
-    TToolButton* button = Buttons(i);
+  for (TToolButton* button : ButtonList()) {
     if (!button->GetVisible()) continue;
     int width = button->IsSeparator() ? std::max(button->GetWidth(), 1) : FButtonWidth;
     if (FShowCaptions && !button->IsSeparator()) {

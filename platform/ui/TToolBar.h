@@ -3,6 +3,8 @@
 // wide (wider to fit the caption when ShowCaptions), separators their own width; all
 // ButtonHeight high.
 
+#include <vector>
+
 #include "TWinControl.h"
 
 class TImageList;
@@ -17,6 +19,8 @@ class TToolBar : public TWinControl {
 
   int ButtonCount() const;
   TToolButton* Buttons(int index) const;
+  // The buttons in order.
+  std::vector<TToolButton*> ButtonList() const;
   int GetButtonWidth() const { return FButtonWidth; }
   void SetButtonWidth(int width);
   int GetButtonHeight() const { return FButtonHeight; }

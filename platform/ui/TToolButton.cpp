@@ -1,5 +1,8 @@
 #include "TToolButton.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "ClassBuilder.h"
 #include "TMenuItem.h"
 #include "TPopupMenu.h"
@@ -63,14 +66,13 @@ std::vector<TToolButton*> TToolButton::GroupMates() const {
   std::vector<TToolButton*> mates;
   TToolBar* bar = ToolBar();
   if (!bar || !FGrouped) return mates;
-  int self = -1;
-  for (int i = 0; i < bar->ButtonCount(); ++i) {
-    if (bar->Buttons(i) == this) self = i;
-  }
-  for (int i = self - 1; i >= 0 && bar->Buttons(i)->FGrouped && bar->Buttons(i)->FStyle == tbsCheck; --i)
-    mates.push_back(bar->Buttons(i));
-  for (int i = self + 1; i < bar->ButtonCount() && bar->Buttons(i)->FGrouped && bar->Buttons(i)->FStyle == tbsCheck; ++i)
-    mates.push_back(bar->Buttons(i));
+  // The grouped check buttons next to this one, on either side without a gap.
+  const std::vector<TToolButton*> buttons = bar->ButtonList();
+  const auto self = std::find(buttons.begin(), buttons.end(), this);
+  if (self == buttons.end()) return mates;
+  const auto isMate = [](const TToolButton* button) { return button->FGrouped && button->FStyle == tbsCheck; };
+  for (auto it = std::make_reverse_iterator(self); it != buttons.rend() && isMate(*it); ++it) mates.push_back(*it);
+  for (auto it = self + 1; it != buttons.end() && isMate(*it); ++it) mates.push_back(*it);
   return mates;
 }
 

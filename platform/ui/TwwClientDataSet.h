@@ -1,5 +1,5 @@
 #pragma once
-// The client data set of the add-on component pack the scheme list is described with; it behaves
+// The client data set class of an add-on component pack, under the name forms give it; it behaves
 // as TClientDataSet.
 
 #include "TClientDataSet.h"

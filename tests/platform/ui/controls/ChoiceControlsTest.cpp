@@ -1,9 +1,12 @@
+#include <functional>
+
 #include "ControlFixture.h"
 #include "TButton.h"
 #include "TCheckBox.h"
 #include "TComboBox.h"
 #include "TLabel.h"
 #include "TEdit.h"
+#include "TListBox.h"
 #include "TMenuItem.h"
 #include "TPanel.h"
 #include "TPopupMenu.h"
@@ -107,6 +110,53 @@ TEST_F(ChoiceControlsTest, ComboBoxChoicesOfTheUserFireEventsAndCodeDoesNot) {
   FUi.PressKey(VK_DOWN);
   EXPECT_EQ(combo->GetText(), "Pending");
   EXPECT_EQ(TakeLog(), (Log{"Click cbo03", "Change cbo03", "Click cbo03", "Change cbo03"}));
+}
+
+TEST_F(ChoiceControlsTest, ListBoxSelectionFollowsLinesAddedInAnUpdate) {
+  auto* list = Add<TListBox>("lstNames");
+  list->GetItems()->BeginUpdate();
+  list->GetItems()->Add("one");
+  list->GetItems()->Add("two");
+  list->SetItemIndex(1);
+  EXPECT_TRUE(list->Selected(1));
+  list->SelectItem(0);
+  EXPECT_EQ(list->GetItemIndex(), 0);
+  list->SetMultiSelect(true);
+  list->GetItems()->Add("three");
+  list->SetSelected(2, true);
+  EXPECT_EQ(list->SelCount(), 2);
+  list->GetItems()->EndUpdate();
+  EXPECT_EQ(list->GetItemIndex(), 2);
+  EXPECT_TRUE(list->Selected(2));
+}
+
+TEST_F(ChoiceControlsTest, ChangingTheLinesKeepsTheSelectedItemWhereverItMoves) {
+  auto* list = Add<TListBox>("lstNames");
+  auto* combo = Add<TComboBox>("cboNames");
+  combo->SetStyle(csDropDownList);
+  list->SetSorted(true);
+  combo->SetSorted(true);
+  struct Case {
+    const char* What;
+    std::function<void(TStrings*)> Change;
+    int ItemIndex;  // of "delta" in "beta,delta" sorted, after the change
+  };
+  const Case cases[] = {
+      {"a line sorted in before", [](TStrings* items) { items->Add("alpha"); }, 2},
+      {"a line sorted in after", [](TStrings* items) { items->Add("gamma"); }, 1},
+      {"a line before deleted", [](TStrings* items) { items->Delete(0); }, 0},
+      {"the selected last line deleted", [](TStrings* items) { items->Delete(1); }, -1},
+  };
+  for (const Case& c : cases) {
+    for (TStrings* items : {list->GetItems(), combo->GetItems()}) items->SetCommaText("delta,beta");
+    list->SetItemIndex(1);
+    combo->SetItemIndex(1);
+    c.Change(list->GetItems());
+    c.Change(combo->GetItems());
+    EXPECT_EQ(list->GetItemIndex(), c.ItemIndex) << c.What;
+    EXPECT_EQ(combo->GetItemIndex(), c.ItemIndex) << c.What;
+    EXPECT_EQ(combo->GetText(), c.ItemIndex >= 0 ? "delta" : "") << c.What;
+  }
 }
 
 TEST_F(ChoiceControlsTest, EnterAndEscapeClickTheDefaultAndCancelButtons) {

@@ -116,13 +116,104 @@ TEST_F(DataSetTest, LocalEditsArePostedIntoIndexOrderOrCancelled) {
   EXPECT_EQ(FData->RecordCount(), 3);
 }
 
+TEST_F(DataSetTest, BofAndEofMarkTheEndsOfTheRecords) {
+  FData->Open();
+  EXPECT_TRUE(FData->Bof()) << "a set is opened at its beginning";
+  EXPECT_FALSE(FData->Eof());
+  FData->Next();
+  EXPECT_FALSE(FData->Bof());
+  FData->First();
+  EXPECT_TRUE(FData->Bof());
+  EXPECT_EQ(FData->GetRecNo(), 1);
+  FData->Close();
+  FServer->Server = std::make_shared<Provider>(Variant::ArrayOf({Row({"A"}), Variant::ArrayOf({})}));
+  FData->SetIndexName("");
+  FData->Open();
+  EXPECT_TRUE(FData->Bof() && FData->Eof()) << "an empty set is at both ends";
+}
+
+TEST_F(DataSetTest, AnIndexThatCannotBeUsedIsRefusedAndTheOldOneStays) {
+  FData->Open();
+  FData->Append();
+  FData->FieldByName("NCONDITION")->SetAsString("Aaa");
+  struct Case {
+    const char* FieldNames;
+    const char* IndexName;
+  };
+  const Case cases[] = {{"MISSING", nullptr}, {"NCONDITION;MISSING", nullptr}, {nullptr, "NoSuchIndex"}};
+  for (const Case& c : cases) {
+    const std::string what = c.FieldNames ? c.FieldNames : c.IndexName;
+    if (c.FieldNames) {
+      EXPECT_THROW(FData->SetIndexFieldNames(c.FieldNames), EDatabaseError) << what;
+    } else {
+      EXPECT_THROW(FData->SetIndexName(c.IndexName), EDatabaseError) << what;
+    }
+    EXPECT_EQ(FData->GetIndexName(), "Index1") << what;
+    EXPECT_EQ(FData->GetIndexFieldNames(), "") << what;
+    EXPECT_EQ(FData->State(), dsInsert) << what << ": the new record is still being edited";
+  }
+  FData->Post();
+  EXPECT_EQ(FData->RecordCount(), 5);
+  EXPECT_EQ(FData->GetRecNo(), 1) << "posted into the order of the index kept";
+}
+
+TEST_F(DataSetTest, APostWhoseSortingFailsLeavesTheRecordsAsTheyWere) {
+  FData->Open();
+  const std::vector<std::string> before = Column("NCONDITION");
+  FData->GetIndexDefs()->Clear();  // the index in force can no longer be found
+  for (const bool insert : {true, false}) {
+    if (insert) {
+      FData->Append();
+    } else {
+      FData->Edit();
+    }
+    FData->FieldByName("NCONDITION")->SetAsString("changed");
+    EXPECT_THROW(FData->Post(), EDatabaseError) << insert;
+    EXPECT_EQ(FData->State(), insert ? dsInsert : dsEdit);
+    EXPECT_EQ(FData->FieldByName("NCONDITION")->GetAsString(), "changed") << "the edits are kept for a retry";
+    FData->Cancel();
+    EXPECT_EQ(Column("NCONDITION"), before) << insert;
+  }
+}
+
+TEST_F(DataSetTest, EachFieldReadsItsOwnColumn) {
+  // Persistent fields: one the packet has, one it lacks.
+  auto* creator = new TStringField(FForm);
+  creator->SetFieldName("CREATOR");
+  creator->SetDataSet(FData);
+  auto* extra = new TStringField(FForm);
+  extra->SetFieldName("EXTRA");
+  extra->SetDataSet(FData);
+  FData->Open();
+  ASSERT_TRUE(FData->FindKey({"monthly"}));
+  EXPECT_EQ(creator->GetAsString(), "u1");
+  EXPECT_EQ(FData->FieldByName("PROGRAMME")->GetAsString(), "ZELR07");
+  EXPECT_TRUE(extra->IsNull());
+  EXPECT_THROW(FData->SetIndexFieldNames("EXTRA"), EDatabaseError) << "the records have no column for it";
+  FData->Edit();
+  EXPECT_THROW(extra->SetAsString("x"), EDatabaseError);
+  FData->Cancel();
+
+  // Reopened on records without CREATOR, the field no longer reads a column of another field.
+  FData->Close();
+  FData->SetIndexName("");
+  const Variant withoutCreator = Variant::ArrayOf({Row({"NCONDITION"}), Variant::ArrayOf({Row({"daily"})})});
+  FServer->Server = std::make_shared<Provider>(withoutCreator);
+  FData->Open();
+  EXPECT_EQ(FData->FieldByName("NCONDITION")->GetAsString(), "daily");
+  EXPECT_TRUE(creator->IsNull());
+}
+
 TEST_F(DataSetTest, MalformedPacketsAndMissingSettingsRaiseAndLeaveTheSetClosed) {
   const Variant bad[] = {
       Variant("not an array"),
       Variant::ArrayOf({Row({"A"})}),
       Variant::ArrayOf({Row({"A", "B"}), Variant::ArrayOf({Row({"1"})})}),
       Variant::ArrayOf({Row({"A"}), Variant("rows")}),
+      Variant::ArrayOf({Row({"A", "A", "B"}), Variant::ArrayOf({Row({"1", "2", "3"})})}),
+      Variant::ArrayOf({Row({"A", "a"}), Variant::ArrayOf({})}),
   };
+  FData->SetIndexName("");  // no index to fail on: each packet fails by itself
   for (const Variant& packet : bad) {
     FServer->Server = std::make_shared<Provider>(packet);
     EXPECT_THROW(FData->Open(), EDatabaseError);
@@ -156,6 +247,59 @@ TEST_F(DataSetTest, DataAwareEditShowsAndWritesItsFieldThroughTheTextEvents) {
   FData->Post();
   EXPECT_EQ(field->GetAsString(), "monthly!");
   EXPECT_EQ(field->GetDisplayLabel(), "NCONDITION");
+}
+
+TEST_F(DataSetTest, DeletingInADataAwareEditIsStoredUnlessTheFieldIsReadOnly) {
+  auto* source = new TDataSource(FForm);
+  source->SetDataSet(FData);
+  auto* edit = Add<TDBEdit>("edName");
+  edit->SetDataSource(source);
+  edit->SetDataField("NCONDITION");
+  FData->Open();
+  FForm->Show();
+  struct Case {
+    uint16_t Key;
+    bool ReadOnly;
+    const char* Stored;
+  };
+  const Case cases[] = {
+      {VK_BACK, false, "monthl"},
+      {VK_DELETE, false, "onthly"},
+      {VK_BACK, true, "monthly"},
+      {VK_DELETE, true, "monthly"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.Key == VK_BACK ? "Backspace" : "Delete") + (c.ReadOnly ? " read-only" : "");
+    ASSERT_TRUE(FData->FindKey({"monthly"}));
+    FData->FieldByName("NCONDITION")->SetReadOnly(c.ReadOnly);
+    edit->SetFocus();
+    edit->SetSelStart(c.Key == VK_BACK ? edit->TextLength() : 0);
+    FUi.PressKey(c.Key);
+    EXPECT_EQ(edit->GetText(), c.Stored) << what;
+    FData->Post();
+    EXPECT_EQ(FData->FieldByName("NCONDITION")->GetAsString(), c.Stored) << what;
+    if (!c.ReadOnly) {
+      FData->Edit();
+      FData->FieldByName("NCONDITION")->SetAsString("monthly");
+      FData->Post();
+    }
+  }
+}
+
+TEST_F(DataSetTest, AListenerRemovedDuringAnEventIsNotCalled) {
+  auto* source = new TDataSource(FForm);
+  source->SetDataSet(FData);
+  std::vector<std::string> heard;
+  int second = 0;
+  // The first listener stands for a control whose handler frees another bound control.
+  source->AddListener([&](TDataEvent, TField*) {
+    heard.push_back("first");
+    source->RemoveListener(second);
+  });
+  second = source->AddListener([&](TDataEvent, TField*) { heard.push_back("second"); });
+  FData->Open();
+  EXPECT_EQ(heard, std::vector<std::string>(heard.size(), "first"));
+  EXPECT_FALSE(heard.empty());
 }
 
 }  // namespace

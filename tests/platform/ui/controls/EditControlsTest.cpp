@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "ControlFixture.h"
 #include "TEdit.h"
 #include "TMaskEdit.h"
@@ -99,6 +101,36 @@ TEST_F(EditControlsTest, BackspaceInAMaskedEditEmptiesPositionsAndSkipsLiterals)
   EXPECT_EQ(edit->GetEditText(), "200_/__/__");
 }
 
+TEST_F(EditControlsTest, PastingIntoAMaskedEditTypesThroughTheMask) {
+  struct Case {
+    const char* EditText;  // before pasting
+    int SelStart, SelLength;
+    const char* Pasted;
+    const char* Expected;
+    int Caret;
+  };
+  const Case cases[] = {
+      {"__/__", 0, 0, "123456789", "12/34", 5},  // the literal is skipped, the surplus dropped
+      {"__/__", 0, 0, "12/34", "12/34", 5},      // a literal typed on its place moves over it
+      {"__/__", 0, 0, "a1", "1_/__", 1},         // a character no position takes is dropped
+      {"12/34", 3, 2, "9", "12/9_", 4},          // the selection is emptied first
+      {"12/34", 1, 0, "", "12/34", 1},
+  };
+  auto* edit = Add<TMaskEdit>("edDate");
+  edit->SetEditMask("99/99;1;_");
+  for (const Case& c : cases) {
+    edit->SetEditText(c.EditText);
+    edit->SetSelStart(c.SelStart);
+    edit->SetSelLength(c.SelLength);
+    edit->SetSelText(c.Pasted);
+    EXPECT_EQ(edit->GetEditText(), c.Expected) << c.Pasted;
+    EXPECT_EQ(edit->GetSelStart(), c.Caret) << c.Pasted;
+    edit->SetSelLength(3);
+    EXPECT_LE(edit->GetSelStart() + edit->GetSelLength(), edit->TextLength()) << c.Pasted;
+    EXPECT_NO_THROW(edit->GetSelText()) << c.Pasted;
+  }
+}
+
 TEST_F(EditControlsTest, MemoLinesFollowTheTextAndTheCaretLine) {
   auto* memo = Add<TMemo>("meNotes");
   memo->GetLines()->Add("one");
@@ -133,6 +165,25 @@ TEST_F(EditControlsTest, SpinEditKeepsItsValueInRangeAndTakesOnlyDigitsAndSigns)
   EXPECT_EQ(spin->GetValue(), 13);
   spin->SetText("abc");
   EXPECT_EQ(spin->GetValue(), 1) << "a text that is no number reads as MinValue";
+}
+
+TEST_F(EditControlsTest, SpinEditWithoutRangeStopsAtTheEndsOfInt) {
+  auto* spin = Add<TSpinEdit>("seCount");
+  spin->SetIncrement(10);
+  FForm->Show();
+  spin->SetFocus();
+  struct Case {
+    const char* Text;
+    uint16_t Key;
+    int Expected;
+  };
+  const Case cases[] = {{"2147483640", VK_UP, INT_MAX}, {"2147483647", VK_UP, INT_MAX},
+                        {"-2147483640", VK_DOWN, INT_MIN}, {"-2147483648", VK_DOWN, INT_MIN}};
+  for (const Case& c : cases) {
+    spin->SetText(c.Text);
+    FUi.PressKey(c.Key);
+    EXPECT_EQ(spin->GetValue(), c.Expected) << c.Text;
+  }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "ControlFixture.h"
 #include "TEdit.h"
 #include "TListView.h"
@@ -141,6 +143,45 @@ TEST_F(ListViewTest, SelectionEventsReportTheDeselectedItemFirst) {
   FList->Perform(WM_LBUTTONDOWN, 0, MouseLParam(5, rowY + FList->RowHeight()));
   EXPECT_EQ(FList->SelCount(), 1);
   EXPECT_EQ(FList->GetSelected()->GetCaption(), "Alpha");
+}
+
+TEST_F(ListViewTest, HandlersThatChangeTheItemsDuringDeletionOrSelectionAreSafe) {
+  // Leaving multi-select deselects all but the first; the handler deletes a later selected item.
+  FList->SetMultiSelect(true);
+  FList->SelectAll();
+  TakeLog();
+  FList->OnSelectItem = TLVSelectItemEvent([this](TObject*, TListItem* item, bool selected) {
+    FLog.push_back((selected ? "+" : "-") + item->GetCaption());
+    if (!selected && item->GetCaption() == "Alpha") FList->GetItems()->Item(2)->Delete();
+  });
+  FList->SetMultiSelect(false);
+  EXPECT_EQ(TakeLog(), (Log{"-Alpha"}));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"beta", "Alpha"}));
+  EXPECT_EQ(FList->SelCount(), 1);
+
+  // A deletion handler that clears the list, or deletes the item being deleted once more.
+  struct Case {
+    const char* What;
+    std::function<void(TListItem*)> Handler;
+    size_t Remaining;
+  };
+  const Case cases[] = {
+      {"clears", [this](TListItem*) { FList->GetItems()->Clear(); }, 0},
+      {"deletes it again", [](TListItem* item) { item->Delete(); }, 2},
+  };
+  for (const Case& c : cases) {
+    FList->OnDeletion = nullptr;
+    FList->GetItems()->Clear();
+    for (const char* caption : {"one", "two", "three"}) FList->GetItems()->Add()->SetCaption(caption);
+    std::vector<std::string> deleted;
+    FList->OnDeletion = TLVDeletedEvent([&](TObject*, TListItem* item) {
+      deleted.push_back(item->GetCaption());
+      if (deleted.size() == 1) c.Handler(item);
+    });
+    FList->GetItems()->Delete(0);
+    EXPECT_EQ(Captions().size(), c.Remaining) << c.What;
+    EXPECT_EQ(deleted.size(), 3 - c.Remaining) << c.What << ": each item is reported once";
+  }
 }
 
 TEST_F(ListViewTest, HeaderClicksReportTheColumnUnlessColumnClicksAreOff) {
