@@ -1,5 +1,7 @@
 #include "Automation.h"
 
+#include "EditMask.h"
+#include "PropByName.h"
 #include "TForm.h"
 #include "TScreen.h"
 #include "Text.h"
@@ -99,12 +101,7 @@ void Automation::Focus(std::string_view path) {
 void Automation::Type(std::string_view path, std::string_view text) {
   Focus(path);
   auto* control = dynamic_cast<TWinControl*>(&GetControl(path));
-  size_t i = 0;
-  while (i < text.size()) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-    char32_t c = Utf8ToChar(text.substr(i, length));
-    i += length;
+  for (char32_t c : ToCodePoints(text)) {
     if (!TControl::Alive(control)) throw EAutomationError(std::string(path) + " went away while typing");
     if (!IsTypedKey(c)) {
       control->Perform(WM_CHAR, c);
@@ -135,9 +132,7 @@ void Automation::PressKey(uint16_t key, TShiftState shift) {
 void Automation::ClickControl(TControl& control) {
   if (!control.Showing()) throw EAutomationError(control.GetName() + " is not showing and cannot be clicked");
   if (!control.EnabledInChain()) throw EAutomationError(control.GetName() + " is disabled and cannot be clicked");
-  LPARAM at = MouseLParam(control.GetWidth() / 2, control.GetHeight() / 2);
-  control.Perform(WM_LBUTTONDOWN, SetOf(ssLeft), at);
-  if (TControl::Alive(&control)) control.Perform(WM_LBUTTONUP, 0, at);
+  ::ClickControl(&control, {control.GetWidth() / 2, control.GetHeight() / 2});
 }
 
 void Automation::Click(std::string_view path) { ClickControl(GetControl(path)); }

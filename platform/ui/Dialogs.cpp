@@ -6,70 +6,11 @@
 #include "Backend.h"
 #include "ClassBuilder.h"
 #include "TApplication.h"
+#include "TButton.h"
 #include "TForm.h"
 #include "TGraphicControl.h"
 
 namespace {
-
-// The push button of message dialogs: Caption, ModalResult, and the Enter/Esc roles.
-class TDialogButton : public TWinControl {
- public:
-  explicit TDialogButton(TComponent* owner) : TWinControl(owner) {
-    SetTabStop(true);
-    SetParentColor(false);
-  }
-
-  static const ClassInfo& StaticClass() {
-    static const ClassInfo& info =
-        ClassBuilder<TDialogButton>("TDialogButton", TWinControl::StaticClass())
-            .Property("Caption", &TControl::GetCaption, &TControl::SetCaption, "")
-            .Ident("ModalResult", &TDialogButton::GetModalResult, &TDialogButton::SetModalResult, ModalResultIdents(),
-                   mrNone)
-            .Property("Default", &TDialogButton::GetDefault, &TDialogButton::SetDefault, false)
-            .Property("Cancel", &TDialogButton::GetCancel, &TDialogButton::SetCancel, false)
-            .Build();
-    return info;
-  }
-  const ClassInfo& ClassType() const override { return StaticClass(); }
-
-  TModalResult GetModalResult() const { return FModalResult; }
-  void SetModalResult(TModalResult result) { FModalResult = result; }
-  bool GetDefault() const { return FDefault; }
-  void SetDefault(bool value) { FDefault = value; }
-  bool GetCancel() const { return FCancel; }
-  void SetCancel(bool value) { FCancel = value; }
-
-  void Click() override {
-    TForm* form = GetParentForm(this);
-    if (form && FModalResult != mrNone) form->SetModalResult(FModalResult);
-    TWinControl::Click();
-  }
-
- protected:
-  uint32_t DialogCode() const override { return 0; }
-
-  bool DialogKey(uint16_t key, TShiftState) override {
-    if (!CanFocus()) return false;
-    TForm* form = GetParentForm(this);
-    bool buttonFocused = form && dynamic_cast<TDialogButton*>(form->GetActiveControl());
-    bool take = (key == VK_RETURN && (Focused() || (FDefault && !buttonFocused))) || (key == VK_ESCAPE && FCancel);
-    if (take) Click();
-    return take;
-  }
-
-  void KeyPress(char32_t& key) override {
-    TWinControl::KeyPress(key);
-    if (key == U' ') {
-      key = 0;
-      Click();
-    }
-  }
-
- private:
-  TModalResult FModalResult = mrNone;
-  bool FDefault = false;
-  bool FCancel = false;
-};
 
 // The message text of a dialog.
 class TDialogText : public TGraphicControl {
@@ -88,7 +29,6 @@ class TDialogText : public TGraphicControl {
   void Paint() override { GetCanvas()->TextOut(0, 0, GetCaption()); }
 };
 
-[[maybe_unused]] const ClassInfo& RegisteredButton = TDialogButton::StaticClass();
 [[maybe_unused]] const ClassInfo& RegisteredText = TDialogText::StaticClass();
 
 struct ButtonKind {
@@ -149,10 +89,10 @@ TForm* CreateMessageDialog(const std::string& message, TMsgDlgType type, TMsgDlg
     TSize extent = CurrentBackend().TextExtent(*form->GetFont(), message);
     text->SetBounds(Margin, Margin, extent.cx, extent.cy);
 
-    std::vector<TDialogButton*> created;
+    std::vector<TButton*> created;
     for (const ButtonKind& kind : ButtonKinds) {
       if ((buttons & SetOf(kind.Button)) == 0) continue;
-      auto* button = new TDialogButton(form);
+      auto* button = new TButton(form);
       button->SetName(kind.Name);
       button->SetParent(form);
       button->SetCaption(kind.Caption);
@@ -163,7 +103,7 @@ TForm* CreateMessageDialog(const std::string& message, TMsgDlgType type, TMsgDlg
     TMsgDlgBtn defaultButton = has(mbOK) ? mbOK : has(mbYes) ? mbYes : mbHelp;
     TMsgDlgBtn cancelButton = has(mbCancel) ? mbCancel : has(mbNo) ? mbNo : mbOK;
     for (const ButtonKind& kind : ButtonKinds) {
-      auto* button = dynamic_cast<TDialogButton*>(form->FindComponent(kind.Name));
+      auto* button = dynamic_cast<TButton*>(form->FindComponent(kind.Name));
       if (!button) continue;
       button->SetDefault(kind.Button == defaultButton);
       button->SetCancel(kind.Button == cancelButton);
@@ -177,12 +117,12 @@ TForm* CreateMessageDialog(const std::string& message, TMsgDlgType type, TMsgDlg
     form->SetClientWidth(clientWidth);
     form->SetClientHeight(clientHeight);
     int left = (clientWidth - buttonsWidth) / 2;
-    for (TDialogButton* button : created) {
+    for (TButton* button : created) {
       button->SetBounds(left, clientHeight - Margin - ButtonHeight, ButtonWidth, ButtonHeight);
       left += ButtonWidth + ButtonSpacing;
     }
   } catch (...) {
-    form->Free();
+    form->FreeQuietly();
     throw;
   }
   return form;

@@ -5,10 +5,20 @@
 
 TWinControl* FocusManager::Position() const { return FFocused ? FFocused : &FForm; }
 
+namespace {
+
+// The target of a move can go away or be moved elsewhere by any handler the move runs.
+bool Within(const TWinControl* target, const TWinControl* container) {
+  return TControl::Alive(target) && target->IsChildOf(container);
+}
+
+}  // namespace
+
 bool FocusManager::SetFocusedControl(TWinControl* control, TFocusReason reason) {
   TWinControl* target = control ? control : &FForm;
   unsigned generation = ++FGeneration;  // also ends a move in progress that calls this again
   if (target == Position()) return true;
+  if (!Within(target, &FForm)) return false;
   TWinControl* old = FocusedControl();
 
   // Leave the old control and its parents up to the first one that contains the target.
@@ -17,6 +27,7 @@ bool FocusManager::SetFocusedControl(TWinControl* control, TFocusReason reason) 
     if (TControl::Alive(leaving) && !leaving->InState(csDestroying)) leaving->Perform(CM_EXIT);
     if (generation != FGeneration) return FocusedControl() == control;
     FFocused = leaving->GetParent() && leaving->GetParent() != &FForm ? leaving->GetParent() : nullptr;
+    if (!Within(target, &FForm)) return false;
   }
   if (control) CurrentBackend().SetFocus(*control);
   // Enter the target's parents below that one, outermost first, then the target.
@@ -26,6 +37,7 @@ bool FocusManager::SetFocusedControl(TWinControl* control, TFocusReason reason) 
     FFocused = entering;
     entering->Perform(CM_ENTER);
     if (generation != FGeneration) return FocusedControl() == control;
+    if (!Within(target, Position())) return false;
   }
   FForm.Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
   auto listeners = FListeners;

@@ -25,6 +25,8 @@ class FocusManager {
   // The form itself while no control has the focus.
   TWinControl* Position() const;
   // Moves the focus (nullptr: to the form itself); answers whether `control` has it afterwards.
+  // A control outside the form, or one that a handler of the move frees or takes out of reach,
+  // does not get it: the move stops where it got to.
   bool SetFocusedControl(TWinControl* control, TFocusReason reason);
   // A control (or a parent of it) goes away: the focus leaves it without events.
   void ControlRemoved(const TControl* control);

@@ -138,7 +138,8 @@ FormToken FormLexer::ScanNumber() {
 }
 
 // A string: '...' runs (a doubled quote is a quote) and #nnn / #$hh character codes, adjacent
-// without blanks. Codes are Unicode code units; a surrogate pair makes one character.
+// without blanks. Codes are Unicode code units; a surrogate pair makes one character, and a
+// surrogate without its partner becomes U+FFFD.
 FormToken FormLexer::ScanString() {
   FormToken token;
   token.Position = Here();
@@ -189,6 +190,8 @@ FormToken FormLexer::ScanString() {
     } else if (code >= 0xDC00 && code <= 0xDFFF && pendingHigh) {
       token.Text += CharToUtf8(0x10000 + ((pendingHigh - 0xD800) << 10) + (code - 0xDC00));
       pendingHigh = 0;
+    } else if (code >= 0xDC00 && code <= 0xDFFF) {
+      token.Text += CharToUtf8(0xFFFD);
     } else {
       flushHigh();
       token.Text += CharToUtf8(code);

@@ -2,8 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include "EditMask.h"
 #include "TForm.h"
-#include "TypInfo.h"
 
 namespace {
 
@@ -25,14 +25,7 @@ bool IsWide(char32_t c) {
 TSize HeadlessBackend::FixedTextExtent(const TFont& font, std::string_view text) {
   int p = font.PixelHeight() == 0 ? 11 : font.PixelHeight();
   int width = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-    char32_t c = Utf8ToChar(text.substr(i, length));
-    width += IsWide(c) ? p : (p + 1) / 2;
-    i += length;
-  }
+  for (char32_t c : ToCodePoints(text)) width += IsWide(c) ? p : (p + 1) / 2;
   return {width, p};
 }
 

@@ -63,7 +63,7 @@ void SetOrdPropByName(TObject* object, std::string_view name, int64_t value) {
 void SetMethodPropByName(TObject* object, std::string_view name, const TMethod& value) {
   const PropInfo* prop = FindProp(object, name);
   if (!prop || prop->Kind != tkMethod || !prop->SetMethod) return;
-  prop->SetMethod(*object, value);
+  SetMethodProp(*object, prop->Name, value);
 }
 
 std::string ReformatMaskText(std::string_view text, std::string_view mask, std::string_view newMask) {
@@ -77,6 +77,6 @@ std::string ReformatMaskText(std::string_view text, std::string_view mask, std::
 void ClickControl(TControl* control, TPoint position) {
   if (!control) return;
   const LPARAM where = MouseLParam(position.X, position.Y);
-  control->Perform(WM_LBUTTONDOWN, 0, where);
+  control->Perform(WM_LBUTTONDOWN, SetOf(ssLeft), where);
   if (TControl::Alive(control)) control->Perform(WM_LBUTTONUP, 0, where);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ClassBuilder.h"
+#include "ScopeEnd.h"
 #include "TypInfo.h"
 
 namespace {
@@ -99,13 +100,13 @@ void TCollection::Update(TCollectionItem* item) { OnUpdate(this, item); }
 
 void TCollection::Assign(const TPersistent& source) {
   const auto* other = dynamic_cast<const TCollection*>(&source);
-  if (!other) {
+  if (!other || &other->ItemClass() != &ItemClass()) {
     TPersistent::Assign(source);
     return;
   }
   if (other == this) return;
   BeginUpdate();
+  ScopeEnd update([this] { EndUpdate(); });
   Clear();
   for (TCollectionItem* sourceItem : other->FItems) CopyPublishedProperties(*sourceItem, *Add());
-  EndUpdate();
 }

@@ -7,15 +7,6 @@
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TComboBox::StaticClass();
 
-// Where the item `text` that stood at `index` is now: still there, or the first item of that text;
-// when there is none, `index` while it is in range.
-int FindMovedItem(const TStrings& items, const std::string& text, int index) {
-  if (index < items.Count() && items.Get(index) == text) return index;
-  for (int i = 0; i < items.Count(); ++i) {
-    if (items.Get(i) == text) return i;
-  }
-  return index < items.Count() ? index : -1;
-}
 }  // namespace
 
 const EnumInfo& ComboBoxStyleEnum() {
@@ -59,7 +50,7 @@ void TComboBox::SetItems(TStrings* items) {
 
 void TComboBox::ItemsChanged(TObject*) {
   // While an item is selected the text is that item's: it finds the item again when lines moved.
-  if (FItemIndex >= 0) FItemIndex = FindMovedItem(*FItems, GetText(), FItemIndex);
+  if (FItemIndex >= 0) FItemIndex = FItems->IndexOfMoved(GetText(), FItemIndex);
   if (IsListStyle()) ShowSelected();
 }
 

@@ -36,7 +36,7 @@ TComponent::~TComponent() {
     Erase(other->FFreeNotifies, this);
     other->Notification(this, opRemove);
   }
-  DestroyComponents();
+  while (!FComponents.empty()) FComponents.back()->FreeQuietly();
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
@@ -55,6 +55,7 @@ void TComponent::SetName(const std::string& name) {
     TComponent* other = FOwner->FindComponent(name);
     if (other && other != this) throw EComponentError("A component named " + name + " already exists");
   }
+  if (FOwner) FOwner->ClearField(this);
   FName = name;
 }
 
@@ -89,10 +90,16 @@ void TComponent::InsertComponent(TComponent* component) {
 void TComponent::RemoveComponent(TComponent* component) {
   if (component->FOwner != this) return;
   NotifyOwned(component, opRemove);
-  if (const FieldInfo* field = ClassType().FindField(component->FName); field && field->Get(*this) == component)
-    field->Set(*this, nullptr);
+  ClearField(component);
   Erase(FComponents, component);
   component->FOwner = nullptr;
+}
+
+// The published field of the component's name refers to it only under that name: it is cleared
+// when the component is renamed or removed, so that it never outlives the component.
+void TComponent::ClearField(TComponent* component) {
+  const FieldInfo* field = ClassType().FindField(component->FName);
+  if (field && field->Get(*this) == component) field->Set(*this, nullptr);
 }
 
 void TComponent::NotifyOwned(TComponent* component, TOperation operation) {

@@ -51,7 +51,8 @@ class TComponent : public TPersistent {
 
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
-  // Frees every owned component, the last first.
+  // Frees every owned component, the last first. An exception of one stops the rest, which stay
+  // owned; the owner's destructor frees them all regardless.
   void DestroyComponents();
 
   TComponentState ComponentState() const { return FComponentState; }
@@ -82,6 +83,7 @@ class TComponent : public TPersistent {
 
  private:
   void NotifyOwned(TComponent* component, TOperation operation);
+  void ClearField(TComponent* component);
 
   std::string FName;
   int FTag = 0;

@@ -47,8 +47,6 @@ TControl::~TControl() {
 
 bool TControl::Alive(const TControl* control) { return control && LiveControls().count(control) > 0; }
 
-void TControl::BeforeDestruction() { TComponent::BeforeDestruction(); }
-
 const ClassInfo& TControl::StaticClass() {
   static const ClassInfo& info =
       ClassBuilder<TControl>("TControl", TComponent::StaticClass())

@@ -119,7 +119,6 @@ class TControl : public TComponent {
 
   bool IsDesigning() const { return InState(csDesigning); }
   void Loaded() override;
-  void BeforeDestruction() override;
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

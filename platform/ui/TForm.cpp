@@ -1,5 +1,7 @@
 #include "TForm.h"
 
+#include <utility>
+
 #include "Backend.h"
 #include "ClassBuilder.h"
 #include "FormReader.h"
@@ -123,6 +125,7 @@ void TForm::SetActiveControl(TWinControl* control) {
 }
 
 void TForm::FocusControl(TWinControl* control) {
+  if (control && GetParentForm(control) != this) throw EInvalidOperation("Cannot focus a control of another form");
   FActiveControl = control;
   if (!FVisible || !GetEnabled()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
   FFocus.SetFocusedControl(control, TFocusReason::Direct);
@@ -251,26 +254,30 @@ TModalResult TForm::ShowModal() {
   FModal = true;
   FModalResult = mrNone;
   Application->PushModal(this);
-  struct LoopEnd {
-    TForm& Form;
-    ~LoopEnd() {
-      Application->PopModal(&Form);
-      Form.FModal = false;
-      if (Form.FVisible) Form.Hide();
-      if (Form.FReleasePending) {
-        Form.FReleasePending = false;
-        Form.Release();
-      }
+  try {
+    Show();
+    RunModalLoop();
+  } catch (...) {
+    try {
+      EndModalLoop();
+    } catch (...) {
+      // The loop's own exception is the one to report; the form has left the modal state.
     }
-  } loopEnd{*this};
-  Show();
+    throw;
+  }
+  EndModalLoop();
+  return FModalResult;
+}
+
+void TForm::RunModalLoop() {
   for (int step = 0;; ++step) {
     Application->ProcessMessages();
     if (FModalResult != mrNone) {
       CloseModal();
-      if (FModalResult != mrNone) break;
+      if (FModalResult != mrNone) return;
     }
-    const ModalDriver& driver = Application->GetModalDriver();
+    // A copy: the step may install another driver, which would destroy the one running.
+    const ModalDriver driver = Application->GetModalDriver();
     if (!driver)
       throw EModalError("ShowModal of " + GetName() + " (" + ClassName() +
                         "): no modal driver is installed, so nothing could ever close it");
@@ -279,7 +286,15 @@ TModalResult TForm::ShowModal() {
                         " steps");
     driver(*this);
   }
-  return FModalResult;
+}
+
+// The form leaves the modal state, is released when that was asked for during the loop, and
+// hides; OnHide and OnDeactivate run last, so an exception of theirs leaves nothing undone.
+void TForm::EndModalLoop() {
+  Application->PopModal(this);
+  FModal = false;
+  if (std::exchange(FReleasePending, false)) Release();
+  if (FVisible) Hide();
 }
 
 bool TForm::DialogKey(uint16_t key, TShiftState shift) {
@@ -312,7 +327,9 @@ void TForm::DefaultHandler(TMessage& message) {
       return;
     case WM_NEXTDLGCTL:
       if (message.LParam != 0) {
-        if (auto* control = reinterpret_cast<TWinControl*>(message.WParam); Alive(control)) control->SetFocus();
+        auto* control = reinterpret_cast<TControl*>(message.WParam);
+        if (!Alive(control)) return;
+        if (auto* target = dynamic_cast<TWinControl*>(control)) target->SetFocus();
         return;
       }
       SelectNext(FActiveControl, message.WParam == 0, true);

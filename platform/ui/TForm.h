@@ -100,6 +100,8 @@ class TForm : public TWinControl {
   void ActivateFocus();
   void PlaceByPosition();
   void CloseModal();
+  void RunModalLoop();
+  void EndModalLoop();
 
   FocusManager FFocus{*this};
   TWinControl* FActiveControl = nullptr;

@@ -7,15 +7,6 @@
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TListBox::StaticClass();
 
-// Where the item `text` that stood at `index` is now: still there, or the first item of that text;
-// when there is none, `index` while it is in range.
-int FindMovedItem(const TStrings& items, const std::string& text, int index) {
-  if (index < items.Count() && items.Get(index) == text) return index;
-  for (int i = 0; i < items.Count(); ++i) {
-    if (items.Get(i) == text) return i;
-  }
-  return index < items.Count() ? index : -1;
-}
 }  // namespace
 
 const EnumInfo& ListBoxStyleEnum() {
@@ -57,7 +48,7 @@ void TListBox::ItemsChanged(TObject*) {
   // Lines may have moved (sorting, inserting): the selection of the old positions means nothing,
   // but the current item is looked up by its text.
   FSelected.assign(static_cast<size_t>(FItems->Count()), false);
-  if (FItemIndex >= 0) SetCurrent(FindMovedItem(*FItems, FSelectedText, FItemIndex));
+  if (FItemIndex >= 0) SetCurrent(FItems->IndexOfMoved(FSelectedText, FItemIndex));
   if (FItemIndex >= 0) FSelected[static_cast<size_t>(FItemIndex)] = true;
 }
 

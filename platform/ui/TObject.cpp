@@ -24,6 +24,19 @@ void TObject::DefaultHandler(TMessage&) {}
 void TObject::Free() {
   if (FFreeing) return;
   FFreeing = true;
-  BeforeDestruction();
+  try {
+    BeforeDestruction();
+  } catch (...) {
+    delete this;
+    throw;
+  }
   delete this;
+}
+
+void TObject::FreeQuietly() noexcept {
+  try {
+    Free();
+  } catch (...) {
+    // The object is deleted; a destructor has nowhere to pass the exception on to.
+  }
 }

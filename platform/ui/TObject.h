@@ -4,6 +4,10 @@
 // Objects of the framework are freed with Free() (or by their owner), which runs
 // BeforeDestruction() while the object is still whole (events such as OnDestroy can then still
 // reach handlers of derived classes) and then deletes it. TObjectPtr holds an object that way.
+//
+// An exception from BeforeDestruction (a handler of OnDestroy, say) does not keep the object
+// alive: Free deletes it all the same and lets the exception go on. Destructors and deleters free
+// what they own with FreeQuietly, which drops it, since an exception must not leave a destructor.
 
 #include <memory>
 #include <string>
@@ -37,6 +41,7 @@ class TObject {
   // Called by Free() before the destructors run.
   virtual void BeforeDestruction() {}
   void Free();
+  void FreeQuietly() noexcept;
 
  private:
   bool FFreeing = false;
@@ -44,7 +49,7 @@ class TObject {
 
 struct TObjectFree {
   void operator()(TObject* object) const {
-    if (object) object->Free();
+    if (object) object->FreeQuietly();
   }
 };
 
@@ -58,7 +63,7 @@ T* CreateObject(A&&... args) {
   try {
     object->AfterConstruction();
   } catch (...) {
-    object->Free();
+    object->FreeQuietly();
     throw;
   }
   return object;

@@ -106,6 +106,18 @@ void TStringList::Exchange(int index1, int index2) {
   Changed();
 }
 
+void TStringList::Move(int from, int to) {
+  if (FSorted) throw EStringListError("Operation not allowed on sorted list");
+  CheckIndex(from, Count());
+  CheckIndex(to, Count());
+  if (from == to) return;
+  Changing();
+  Item item = std::move(FItems[static_cast<size_t>(from)]);
+  FItems.erase(FItems.begin() + from);
+  FItems.insert(FItems.begin() + to, std::move(item));
+  Changed();
+}
+
 int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
   return FCaseSensitive ? AnsiCompareStr(a, b) : AnsiCompareText(a, b);
 }

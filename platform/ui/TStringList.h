@@ -32,6 +32,8 @@ class TStringList : public TStrings {
   void Clear() override;
   int Add(const std::string& text) override;
   void Exchange(int index1, int index2) override;
+  // Moves the line with its object; a sorted list refuses.
+  void Move(int from, int to) override;
   int IndexOf(std::string_view text) const override;
 
   // Binary search of a sorted list: true and the index when found, else false and the place where

@@ -19,10 +19,9 @@ void TStrings::CheckIndex(int index, int count) const {
 
 void TStrings::Put(int index, const std::string& text) {
   TObject* object = GetObject(index);
-  BeginUpdate();
+  auto update = Updating();
   Delete(index);
   InsertObject(index, text, object);
-  EndUpdate();
 }
 
 TObject* TStrings::GetObject(int index) const {
@@ -49,31 +48,31 @@ void TStrings::InsertObject(int index, const std::string& text, TObject* object)
   PutObject(index, object);
 }
 
+// The count is read once, so a list can add its own lines.
 void TStrings::AddStrings(const TStrings& strings) {
-  BeginUpdate();
-  for (int i = 0; i < strings.Count(); ++i) AddObject(strings.Get(i), strings.GetObject(i));
-  EndUpdate();
+  auto update = Updating();
+  const int count = strings.Count();
+  for (int i = 0; i < count; ++i) AddObject(strings.Get(i), strings.GetObject(i));
 }
 
 void TStrings::Exchange(int index1, int index2) {
-  BeginUpdate();
+  auto update = Updating();
   std::string text1 = Get(index1);
   TObject* object1 = GetObject(index1);
   Put(index1, Get(index2));
   PutObject(index1, GetObject(index2));
   Put(index2, text1);
   PutObject(index2, object1);
-  EndUpdate();
 }
 
 void TStrings::Move(int from, int to) {
   if (from == to) return;
-  BeginUpdate();
+  CheckIndex(to, Count());
+  auto update = Updating();
   std::string text = Get(from);
   TObject* object = GetObject(from);
   Delete(from);
   InsertObject(to, text, object);
-  EndUpdate();
 }
 
 bool TStrings::SameLine(std::string_view a, std::string_view b) const { return SameText(a, b); }
@@ -88,6 +87,13 @@ int TStrings::IndexOfObject(const TObject* object) const {
   for (int i = 0; i < Count(); ++i)
     if (GetObject(i) == object) return i;
   return -1;
+}
+
+int TStrings::IndexOfMoved(std::string_view text, int index) const {
+  if (index < Count() && Get(index) == text) return index;
+  for (int i = 0; i < Count(); ++i)
+    if (Get(i) == text) return i;
+  return index < Count() ? index : -1;
 }
 
 int TStrings::IndexOfName(std::string_view name) const {
@@ -135,7 +141,7 @@ std::string TStrings::GetText() const {
 }
 
 void TStrings::SetText(std::string_view text) {
-  BeginUpdate();
+  auto update = Updating();
   Clear();
   size_t start = 0;
   while (start < text.size()) {
@@ -148,7 +154,6 @@ void TStrings::SetText(std::string_view text) {
     start = end + 1;
     if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
-  EndUpdate();
 }
 
 std::string TStrings::GetDelimitedText() const {
@@ -174,7 +179,7 @@ std::string TStrings::GetDelimitedText() const {
 }
 
 void TStrings::SetDelimitedText(std::string_view text) {
-  BeginUpdate();
+  auto update = Updating();
   Clear();
   size_t i = 0;
   auto isBlank = [&](char c) { return !StrictDelimiter && static_cast<unsigned char>(c) <= ' ' && c != Delimiter; };
@@ -206,7 +211,6 @@ void TStrings::SetDelimitedText(std::string_view text) {
       if (i == text.size()) Add("");
     }
   }
-  EndUpdate();
 }
 
 std::string TStrings::GetCommaText() const {
@@ -218,15 +222,15 @@ std::string TStrings::GetCommaText() const {
 }
 
 void TStrings::SetCommaText(std::string_view text) {
-  char delimiter = Delimiter, quote = QuoteChar;
-  bool strict = StrictDelimiter;
+  ScopeEnd restore([this, delimiter = Delimiter, quote = QuoteChar, strict = StrictDelimiter] {
+    Delimiter = delimiter;
+    QuoteChar = quote;
+    StrictDelimiter = strict;
+  });
   Delimiter = ',';
   QuoteChar = '"';
   StrictDelimiter = false;
   SetDelimitedText(text);
-  Delimiter = delimiter;
-  QuoteChar = quote;
-  StrictDelimiter = strict;
 }
 
 void TStrings::BeginUpdate() {
@@ -268,9 +272,8 @@ void TStrings::Assign(const TPersistent& source) {
     return;
   }
   if (strings == this) return;
-  BeginUpdate();
+  auto update = Updating();
   Clear();
   NameValueSeparator = strings->NameValueSeparator;
   AddStrings(*strings);
-  EndUpdate();
 }

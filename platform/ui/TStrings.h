@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Events.h"
+#include "ScopeEnd.h"
 #include "TPersistent.h"
 
 class TStrings : public TPersistent {
@@ -28,7 +29,7 @@ class TStrings : public TPersistent {
   void AddStrings(const TStrings& strings);
   void Append(const std::string& text) { Add(text); }
   virtual void Exchange(int index1, int index2);
-  void Move(int from, int to);
+  virtual void Move(int from, int to);
 
   std::string operator[](int index) const { return Get(index); }
   std::string Strings(int index) const { return Get(index); }
@@ -38,6 +39,9 @@ class TStrings : public TPersistent {
   virtual int IndexOf(std::string_view text) const;
   int IndexOfObject(const TObject* object) const;
   int IndexOfName(std::string_view name) const;
+  // Where the line `text` that stood at `index` is now, after lines moved: still there, or the
+  // first line of exactly that text; when there is none, `index` while it is in range, else -1.
+  int IndexOfMoved(std::string_view text, int index) const;
 
   // name=value lines: the name before the first separator, the value after it.
   std::string Names(int index) const;
@@ -76,6 +80,11 @@ class TStrings : public TPersistent {
   virtual void Changed();
   virtual bool SameLine(std::string_view a, std::string_view b) const;
   void CheckIndex(int index, int count) const;
+  // BeginUpdate now and EndUpdate when the returned guard goes, even by an exception.
+  auto Updating() {
+    BeginUpdate();
+    return ScopeEnd([this] { EndUpdate(); });
+  }
 
  private:
   int FUpdateCount = 0;

@@ -5,6 +5,7 @@
 
 #include "Backend.h"
 #include "ClassBuilder.h"
+#include "ScopeEnd.h"
 #include "TForm.h"
 
 namespace {
@@ -40,6 +41,12 @@ uint32_t DialogMask(uint16_t key) {
   }
 }
 
+// The character of a letter or digit key pressed with Alt, for accelerators; 0 for other keys.
+char32_t AccelCharOfKey(uint16_t key) {
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return key;
+  return 0;
+}
+
 }  // namespace
 
 TWinControl* FindControl(THandle handle) {
@@ -51,7 +58,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
   Destroying();
-  while (!FControls.empty()) FControls.back()->Free();
+  while (!FControls.empty()) FControls.back()->FreeQuietly();
   DestroyHandle();
 }
 
@@ -133,17 +140,20 @@ void TWinControl::SetTabOrder(int order) {
     FLoadedTabOrder = order;
     return;
   }
-  if (!FParent) return;
-  auto& list = FParent->FTabList;
-  auto found = std::find(list.begin(), list.end(), this);
-  if (found == list.end()) return;
-  list.erase(found);
-  order = std::clamp(order, 0, static_cast<int>(list.size()));
-  list.insert(list.begin() + order, this);
+  if (FParent) FParent->MoveInTabList(this, order);
+}
+
+void TWinControl::MoveInTabList(TWinControl* child, int order) {
+  auto found = std::find(FTabList.begin(), FTabList.end(), child);
+  if (found == FTabList.end()) return;
+  FTabList.erase(found);
+  order = std::clamp(order, 0, static_cast<int>(FTabList.size()));
+  FTabList.insert(FTabList.begin() + order, child);
 }
 
 // Children whose tab order a description gave move to those places, lowest first, as if the
-// orders had been set one after the other; the others keep their relative order.
+// orders had been set one after the other; the others keep their relative order. The parent is
+// loaded before its children, so the children may still be loading here.
 void TWinControl::FixupTabList() {
   std::vector<TWinControl*> ordered;
   for (TWinControl* child : FTabList)
@@ -153,7 +163,7 @@ void TWinControl::FixupTabList() {
   for (TWinControl* child : ordered) {
     int order = child->FLoadedTabOrder;
     child->FLoadedTabOrder = -1;
-    child->SetTabOrder(order);
+    MoveInTabList(child, order);
   }
 }
 
@@ -234,10 +244,10 @@ void TWinControl::EnableAlign() {
 void TWinControl::Realign() {
   if (FAlignLevel > 0 || FAligning || InState(csLoading) || InState(csDestroying)) return;
   FAligning = true;
+  ScopeEnd aligned([this] { FAligning = false; });
   TRect rect = GetClientRect();
   rect = Rect(0, 0, rect.Width(), rect.Height());
   AlignControls(rect);
-  FAligning = false;
 }
 
 void TWinControl::AlignControls(TRect& rect) {
@@ -338,6 +348,9 @@ void TWinControl::DefaultHandler(TMessage& message) {
       }
       Broadcast(message);
       return;
+    case CM_DIALOGCHAR:
+      Broadcast(message);
+      return;
     default:
       TControl::DefaultHandler(message);
   }
@@ -365,6 +378,8 @@ void TWinControl::HandleKeyDown(TMessage& message) {
   KeyDown(key, shift);
   message.WParam = key;
   message.Result = key == 0 ? 1 : 0;
+  if (key != 0 && Alive(this) && InShift(shift, ssAlt) && !InShift(shift, ssCtrl) && DialogChar(AccelCharOfKey(key)))
+    message.Result = KeyTakenByDialog;
 }
 
 void TWinControl::HandleKeyUp(TMessage& message) {
@@ -392,6 +407,13 @@ void TWinControl::HandleChar(TMessage& message) {
   KeyPress(key);
   message.WParam = key;
   message.Result = key == 0 ? 1 : 0;
+  if (key != 0 && Alive(this) && (DialogCode() & DLGC_WANTCHARS) == 0 && DialogChar(key)) message.Result = 1;
+}
+
+// Offers an accelerator character to the controls of the form (a caption's "&" letter).
+bool TWinControl::DialogChar(char32_t key) {
+  TForm* form = GetParentForm(this);
+  return key != 0 && form && form->Perform(CM_DIALOGCHAR, key) != 0;
 }
 
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) { OnKeyDown(this, key, shift); }

@@ -6,6 +6,9 @@
 // Keys reach the focused control through Perform: WM_KEYDOWN first offers Tab, arrows, Enter and
 // Esc to the form as dialog keys (unless the control wants them), then runs the key-down events
 // (the form's first when it has KeyPreview); WM_CHAR and WM_KEYUP run their events the same way.
+// A character the control leaves (unless it wants characters), and a letter or digit with Alt
+// that no key-down handler took, goes to the form as an accelerator (CM_DIALOGCHAR), which
+// broadcasts it to its controls until one takes it.
 
 #include <cstdint>
 #include <vector>
@@ -98,7 +101,9 @@ class TWinControl : public TControl {
   void HandleKeyDown(TMessage& message);
   void HandleKeyUp(TMessage& message);
   void HandleChar(TMessage& message);
+  bool DialogChar(char32_t key);
   void FixupTabList();
+  void MoveInTabList(TWinControl* child, int order);
 
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;

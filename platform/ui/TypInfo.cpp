@@ -267,6 +267,8 @@ std::string GetEnumName(const EnumInfo& info, int64_t value) {
 int64_t GetEnumValue(const EnumInfo& info, std::string_view name) { return info.Value(name).value_or(-1); }
 
 void CopyPublishedProperties(const TObject& source, TObject& dest) {
+  if (!dest.InheritsFrom(source.ClassType()))
+    throw EPropertyError("Cannot copy the properties of a " + source.ClassName() + " to a " + dest.ClassName());
   for (const PropInfo* prop : source.ClassType().Props()) {
     if (IsValueKind(prop->Kind) && prop->Set) {
       prop->Set(dest, prop->Get(source));

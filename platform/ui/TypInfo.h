@@ -56,7 +56,8 @@ std::string GetEnumName(const EnumInfo& info, int64_t value);
 int64_t GetEnumValue(const EnumInfo& info, std::string_view name);  // -1 when unknown
 
 // Copies every readable and writable value, object (by Assign for owned sub-objects) and method
-// property from one object to another of the same class.
+// property from one object to another of the same class (or a class derived from it); other
+// destinations raise EPropertyError.
 void CopyPublishedProperties(const TObject& source, TObject& dest);
 
 // One UTF-8 character <-> its code point (the char properties and key presses use code points).

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
 #include "TComponent.h"
 #include "TForm.h"
 #include "TypInfo.h"
@@ -50,6 +54,31 @@ TEST_F(ComponentTest, RttiKnowsClassChainAndProperties) {
   EXPECT_EQ(GetPropText(*form, "Color"), "clRed");
   EXPECT_EQ(GetPropValue(*form, "BorderIcons").ToString(), "[biSystemMenu,biMaximize]");
   EXPECT_THROW(SetPropText(*form, "Nope", "1"), EPropertyError);
+}
+
+TEST(FreeTest, AFormWhoseOnDestroyFailsIsFreedAllTheSame) {
+  struct Case {
+    const char* Name;
+    std::function<void(TForm*, TComponent*& owner)> Release;
+    bool Raises;
+  };
+  const Case cases[] = {
+      {"Free", [](TForm* form, TComponent*&) { form->Free(); }, true},
+      {"a holder", [](TForm* form, TComponent*&) { TObjectPtr<TForm> held(form); }, false},
+      {"its owner", [](TForm*, TComponent*& owner) { std::exchange(owner, nullptr)->Free(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TComponent* owner = new TComponent(nullptr);
+    TForm* form = CreateObject<TForm>(owner);
+    form->OnDestroy = TNotifyEvent([](TObject*) { throw std::runtime_error("OnDestroy failed"); });
+    if (c.Raises)
+      EXPECT_THROW(c.Release(form, owner), std::runtime_error);
+    else
+      EXPECT_NO_THROW(c.Release(form, owner));
+    EXPECT_FALSE(TControl::Alive(form));
+    if (owner) owner->Free();
+  }
 }
 
 }  // namespace

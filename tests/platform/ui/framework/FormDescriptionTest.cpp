@@ -220,4 +220,39 @@ TEST(FormDescriptionTest, ParserKeepsTheTree) {
   EXPECT_EQ(root.Children[0].Position.Column, 3);
 }
 
+TEST(FormDescriptionTest, TabOrdersOfOneDescriptionArrangeItsControls) {
+  auto form = Read(R"(object frmTabs: TDescribedForm
+  object edA: TTestEdit
+    TabOrder = 2
+  end
+  object edB: TTestEdit
+    TabOrder = 0
+  end
+  object edC: TTestEdit
+    TabOrder = 1
+  end
+end
+)");
+  std::vector<TWinControl*> list;
+  form->GetTabOrderList(list);
+  std::vector<std::string> names;
+  for (TWinControl* control : list) names.push_back(control->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"edB", "edC", "edA"}));
+}
+
+TEST(FormDescriptionTest, UnpairedSurrogateCodesBecomeReplacementCharacters) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  struct Case {
+    const char* Codes;
+    std::string Expected;
+  };
+  for (const Case& c : {Case{"#56320", replacement}, Case{"#55357", replacement},
+                        Case{"'a'#56320'b'", "a" + replacement + "b"},
+                        Case{"#56320#55357#56832", replacement + "\xF0\x9F\x98\x80"},
+                        Case{"#55357#55357#56832", replacement + "\xF0\x9F\x98\x80"}}) {
+    auto form = Read(std::string("object frm: TDescribedForm\n  Caption = ") + c.Codes + "\nend");
+    EXPECT_EQ(form->GetCaption(), c.Expected) << c.Codes;
+  }
+}
+
 }  // namespace

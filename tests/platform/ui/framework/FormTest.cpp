@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "Automation.h"
 #include "HeadlessBackend.h"
 #include "MessageQueue.h"
+#include "TButton.h"
+#include "TLabel.h"
 #include "TScreen.h"
 #include "TestForms.h"
 
@@ -340,6 +345,152 @@ TEST_F(FormTest, HandlesAreMadeOnDemandParentsFirst) {
             (Log{"CreateHandle frmTest", "CreateHandle frmTest.pnlBottom", "CreateHandle frmTest.btnOk"}));
   EXPECT_FALSE(FForm->edFirst->HandleAllocated());
   backend.ClearLog();
+}
+
+TEST_F(FormTest, AnExceptionOfAFormEventLeavesTheModalStateBehind) {
+  FUi.SetModalStep([](TForm& form) { form.SetModalResult(mrOk); });
+  for (TNotifyEvent TForm::*event : {&TForm::OnShow, &TForm::OnHide, &TForm::OnDeactivate}) {
+    FForm->*event = TNotifyEvent([](TObject*) { throw std::runtime_error("handler failed"); });
+    EXPECT_THROW(FForm->ShowModal(), std::runtime_error);
+    FForm->*event = nullptr;
+    EXPECT_FALSE(FForm->IsModal());
+    EXPECT_EQ(Application->ModalForm(), nullptr);
+    FForm->Hide();
+  }
+  EXPECT_EQ(FForm->ShowModal(), mrOk);
+}
+
+TEST_F(FormTest, AStepMayInstallAnotherModalDriver) {
+  const std::string note = "a text too long to be kept inside the string object";
+  std::string seen;
+  ModalDriver previous = Application->SetModalDriver([&seen, note](TForm&) {
+    Application->SetModalDriver([](TForm& form) { form.SetModalResult(mrOk); });
+    seen = note;  // the running driver is still whole
+  });
+  EXPECT_EQ(FForm->ShowModal(), mrOk);
+  Application->SetModalDriver(std::move(previous));
+  EXPECT_EQ(seen, note);
+}
+
+TEST_F(FormTest, ARenamedComponentLeavesNoDanglingField) {
+  TTestEdit* edit = FForm->edSecond;
+  edit->SetName("edRenamed");
+  edit->Free();
+  EXPECT_EQ(FForm->edSecond, nullptr);
+}
+
+TEST_F(FormTest, NextDialogControlFocusesOnlyWindowedControls) {
+  FForm->Show();
+  auto* plain = new TControl(FForm);
+  plain->SetParent(FForm);
+  FForm->Perform(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(plain), 1);
+  EXPECT_EQ(FUi.FocusedControl(), FForm->edFirst);
+  FForm->Perform(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(static_cast<TControl*>(FForm->edSecond)), 1);
+  EXPECT_EQ(FUi.FocusedControl(), FForm->edSecond);
+}
+
+// A shown form with an edit that has the focus and a panel holding the target of a move, and a
+// second shown form.
+struct FocusScene {
+  TObjectPtr<TForm> Form{CreateObject<TForm>(nullptr)};
+  TObjectPtr<TForm> Other{CreateObject<TForm>(nullptr)};
+  TTestEdit* From = new TTestEdit(Form.get());
+  TTestPanel* Panel = new TTestPanel(Form.get());
+  TTestEdit* Target = new TTestEdit(Form.get());
+
+  FocusScene() {
+    From->SetParent(Form.get());
+    Panel->SetParent(Form.get());
+    Target->SetParent(Panel);
+    Other->Show();
+    Form->Show();
+  }
+};
+
+TEST(FocusTest, AMoveToAControlOutOfReachStopsWithoutFocusingIt) {
+  struct Case {
+    const char* Name;
+    std::function<void(FocusScene&)> Arrange;
+  };
+  const Case cases[] = {
+      {"on another form", [](FocusScene& s) { s.Target->SetParent(s.Other.get()); }},
+      {"moved to another form on exit",
+       [](FocusScene& s) { s.From->OnExit = TNotifyEvent([&s](TObject*) { s.Target->SetParent(s.Other.get()); }); }},
+      {"moved to another form on entering its parent",
+       [](FocusScene& s) { s.Panel->OnEnter = TNotifyEvent([&s](TObject*) { s.Target->SetParent(s.Other.get()); }); }},
+      {"moved out of its parent on entering it",
+       [](FocusScene& s) { s.Panel->OnEnter = TNotifyEvent([&s](TObject*) { s.Target->SetParent(s.Form.get()); }); }},
+      {"freed on exit", [](FocusScene& s) { s.From->OnExit = TNotifyEvent([&s](TObject*) { s.Target->Free(); }); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FocusScene scene;
+    ASSERT_EQ(scene.Form->Focus().FocusedControl(), scene.From);
+    TWinControl* target = scene.Target;
+    c.Arrange(scene);
+    EXPECT_FALSE(scene.Form->Focus().SetFocusedControl(target, TFocusReason::Direct));
+    EXPECT_NE(scene.Form->Focus().FocusedControl(), target);
+    scene.From->OnExit = nullptr;
+  }
+}
+
+TEST(AcceleratorTest, MarkedLettersReachTheLabelsControlAndTheButton) {
+  Automation ui;
+  TObjectPtr<TForm> form(CreateObject<TForm>(nullptr));
+  form->SetName("frmAccel");
+  auto* other = new TTestEdit(form.get());
+  other->SetName("edOther");
+  other->SetParent(form.get());
+  auto* name = new TTestEdit(form.get());
+  name->SetParent(form.get());
+  auto* label = new TLabel(form.get());
+  label->SetCaption("&Name");
+  label->SetFocusControl(name);
+  label->SetParent(form.get());
+  auto* ok = new TButton(form.get());
+  ok->SetCaption("&OK");
+  ok->SetParent(form.get());
+  int clicks = 0;
+  ok->OnClick = TNotifyEvent([&](TObject*) { ++clicks; });
+  form->Show();
+
+  struct Case {
+    const char* Name;
+    std::function<void()> Press;
+    TWinControl* Focused;
+    int Clicks;
+  };
+  const Case cases[] = {
+      {"Alt+N", [&] { ui.PressKey('N', SetOf(ssAlt)); }, name, 0},
+      {"Alt+O", [&] { ui.PressKey('O', SetOf(ssAlt)); }, other, 1},
+      {"letters typed into an edit", [&] { ui.Type("frmAccel.edOther", "no"); }, other, 0},
+      {"a letter typed on a button", [&] {
+         ok->SetFocus();
+         ok->Perform(WM_CHAR, U'n');
+       },
+       name, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    other->SetFocus();
+    clicks = 0;
+    c.Press();
+    EXPECT_EQ(ui.FocusedControl(), c.Focused);
+    EXPECT_EQ(clicks, c.Clicks);
+  }
+  EXPECT_EQ(other->GetText(), "no");
+}
+
+TEST(AlignTest, AFailingResizeHandlerDoesNotStopLaterAlignment) {
+  TObjectPtr<TForm> form(CreateObject<TForm>(nullptr));
+  auto* panel = new TTestPanel(form.get());
+  panel->SetParent(form.get());
+  panel->SetAlign(alTop);
+  panel->OnResize = TNotifyEvent([](TObject*) { throw std::runtime_error("resize failed"); });
+  EXPECT_THROW(form->SetBounds(0, 0, 500, 300), std::runtime_error);
+  panel->OnResize = nullptr;
+  form->SetBounds(0, 0, 600, 300);
+  EXPECT_EQ(panel->GetWidth(), form->GetClientWidth());
 }
 
 TEST(MessageDialogTest, ButtonsAreNamedComponentsWithReplaceableCaptions) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PropByName.h"
 #include "TApplication.h"
 #include "TestControls.h"
 
@@ -210,6 +211,7 @@ TEST(PropertyRoundTripTest, AHandlerOfAnotherSignatureIsRefused) {
   TObjectPtr<TComponent> sink(new TEventSink(nullptr));
   TObjectPtr<TTestEdit> edit(new TTestEdit(nullptr));
   EXPECT_THROW(SetMethodProp(*edit, "OnKeyDown", MethodByName(*sink, "Notify")), EPropertyError);
+  EXPECT_THROW(SetMethodPropByName(edit.get(), "OnKeyDown", MethodByName(*sink, "Notify")), EPropertyError);
   EXPECT_FALSE(GetMethodProp(*edit, "OnKeyDown").Assigned());
 }
 

@@ -9,6 +9,7 @@
 #include "TForm.h"
 #include "TStrings.h"
 #include "TestControls.h"
+#include "TypInfo.h"
 
 namespace {
 
@@ -199,6 +200,76 @@ TEST(RttiTest, CollectionsCreateAndCopyTheirItems) {
   b.Delete(0);
   EXPECT_EQ(b.Count(), 1);
   EXPECT_THROW(b.Items(3), std::out_of_range);
+}
+
+// Two item classes with a published property each; a number above the item's limit is refused.
+class TNumberItem : public TCollectionItem {
+ public:
+  explicit TNumberItem(TCollection* collection) : TCollectionItem(collection) {}
+  static const ClassInfo& StaticClass() {
+    static const ClassInfo& info = ClassBuilder<TNumberItem>("TNumberItem", TCollectionItem::StaticClass())
+                                       .Property("Number", &TNumberItem::GetNumber, &TNumberItem::SetNumber, 0)
+                                       .Build();
+    return info;
+  }
+  const ClassInfo& ClassType() const override { return StaticClass(); }
+  int GetNumber() const { return FNumber; }
+  void SetNumber(int number) {
+    if (number > Limit) throw EPropertyError("out of range");
+    FNumber = number;
+  }
+  int Limit = 100;
+
+ private:
+  int FNumber = 0;
+};
+
+class TTextItem : public TCollectionItem {
+ public:
+  explicit TTextItem(TCollection* collection) : TCollectionItem(collection) {}
+  static const ClassInfo& StaticClass() {
+    static const ClassInfo& info = ClassBuilder<TTextItem>("TTextItem", TCollectionItem::StaticClass())
+                                       .Property("Text", &TTextItem::GetText, &TTextItem::SetText, "")
+                                       .Build();
+    return info;
+  }
+  const ClassInfo& ClassType() const override { return StaticClass(); }
+  const std::string& GetText() const { return FText; }
+  void SetText(const std::string& text) { FText = text; }
+
+ private:
+  std::string FText;
+};
+
+TCollection* NewNumbers() { return new TCollection(TNumberItem::StaticClass(), TCollection::FactoryOf<TNumberItem>()); }
+
+TEST(RttiTest, CollectionsOfAnotherItemClassAreNotCopied) {
+  TObjectPtr<TCollection> numbers(NewNumbers());
+  TObjectPtr<TCollection> texts(new TCollection(TTextItem::StaticClass(), TCollection::FactoryOf<TTextItem>()));
+  numbers->Add();
+  texts->Add();
+  texts->Add();
+  EXPECT_THROW(numbers->Assign(*texts), EConvertClassError);
+  EXPECT_THROW(texts->Assign(*numbers), EConvertClassError);
+  EXPECT_EQ(numbers->Count(), 1);
+  EXPECT_EQ(texts->Count(), 2);
+  EXPECT_THROW(CopyPublishedProperties(*texts->Items(0), *numbers->Items(0)), EPropertyError);
+}
+
+TEST(RttiTest, ACollectionWhoseCopyFailsStillReportsLaterChanges) {
+  TObjectPtr<TCollection> source(NewNumbers());
+  static_cast<TNumberItem*>(source->Add())->SetNumber(1);
+  TObjectPtr<TCollection> dest(new TCollection(TNumberItem::StaticClass(), [](TCollection* collection) {
+    auto* item = new TNumberItem(collection);
+    item->Limit = 0;
+    return item;
+  }));
+  int updates = 0;
+  dest->OnUpdate = TEvent<TCollection*, TCollectionItem*>([&](TCollection*, TCollectionItem*) { ++updates; });
+  EXPECT_THROW(dest->Assign(*source), EPropertyError);
+  updates = 0;
+  dest->Add();
+  EXPECT_EQ(updates, 1);
 }
 
 }  // namespace

@@ -1,10 +1,45 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TStringList.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// Lines kept in a vector, as the item lists of controls keep theirs, so that the general routines
+// of TStrings run; Insert fails while Refuse is set.
+class TPlainStrings : public TStrings {
+ public:
+  bool Refuse = false;
+
+  int Count() const override { return static_cast<int>(FLines.size()); }
+  std::string Get(int index) const override {
+    CheckIndex(index, Count());
+    return FLines[static_cast<size_t>(index)];
+  }
+  void Insert(int index, const std::string& text) override {
+    if (Refuse) throw EStringListError("refused");
+    Changing();
+    FLines.insert(FLines.begin() + index, text);
+    Changed();
+  }
+  void Delete(int index) override {
+    CheckIndex(index, Count());
+    Changing();
+    FLines.erase(FLines.begin() + index);
+    Changed();
+  }
+  void Clear() override {
+    Changing();
+    FLines.clear();
+    Changed();
+  }
+
+ private:
+  Lines FLines;
+};
 
 TEST(StringsTest, TextSplitsAtEveryKindOfLineBreakAndJoinsWithCrLf) {
   TStringList list;
@@ -113,6 +148,72 @@ TEST(StringsTest, OwnedObjectsAreFreedWithTheirLines) {
   list.Delete(0);
   list.Clear();  // the sanitizer reports a leak if either was not freed
   EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(StringsTest, MoveTakesTheOwnedObjectAlongAndRefusesASortedList) {
+  TStringList list;
+  list.OwnsObjects = true;
+  auto* first = new TStringList;
+  list.AddObject("a", first);
+  list.AddObject("b", new TStringList);
+  list.Move(0, 1);
+  EXPECT_EQ(list.ToVector(), (Lines{"b", "a"}));
+  EXPECT_EQ(list.Objects(1), first);  // the same object, not freed on the way
+  EXPECT_THROW(list.Move(0, 2), EStringListError);
+
+  list.SetSorted(true);
+  EXPECT_THROW(list.Move(0, 1), EStringListError);
+  EXPECT_EQ(list.ToVector(), (Lines{"a", "b"}));
+  EXPECT_EQ(list.Objects(0), first);
+
+  TPlainStrings plain;
+  plain.SetText("a\nb");
+  EXPECT_THROW(plain.Move(0, 2), EStringListError);
+  EXPECT_EQ(plain.ToVector(), (Lines{"a", "b"}));
+}
+
+TEST(StringsTest, AddStringsOfItselfDoublesTheLines) {
+  TStringList list;
+  list.SetText("a\nb");
+  list.AddStrings(list);
+  EXPECT_EQ(list.ToVector(), (Lines{"a", "b", "a", "b"}));
+}
+
+TEST(StringsTest, AFailedBatchLeavesNoUpdatePending) {
+  struct Case {
+    const char* Name;
+    std::function<void(TStrings&)> Change;
+  };
+  TPlainStrings source;
+  source.SetText("x\ny");
+  const Case cases[] = {
+      {"Put", [](TStrings& s) { s.Put(0, "z"); }},
+      {"Exchange", [](TStrings& s) { s.Exchange(0, 1); }},
+      {"Move", [](TStrings& s) { s.Move(0, 1); }},
+      {"SetText", [](TStrings& s) { s.SetText("z"); }},
+      {"SetDelimitedText", [](TStrings& s) { s.SetDelimitedText("z"); }},
+      {"AddStrings", [&](TStrings& s) { s.AddStrings(source); }},
+      {"Assign", [&](TStrings& s) { s.Assign(source); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPlainStrings list;
+    list.SetText("a\nb");
+    int changes = 0;
+    list.OnChange = TNotifyEvent([&](TObject*) { ++changes; });
+    list.Refuse = true;
+    EXPECT_THROW(c.Change(list), EStringListError);
+    EXPECT_EQ(list.UpdateCount(), 0);
+    list.Refuse = false;
+    changes = 0;
+    list.Add("c");
+    EXPECT_EQ(changes, 1);
+  }
+  TPlainStrings list;
+  list.Delimiter = ';';
+  list.Refuse = true;
+  EXPECT_THROW(list.SetCommaText("a,b"), EStringListError);
+  EXPECT_EQ(list.Delimiter, ';');
 }
 
 }  // namespace

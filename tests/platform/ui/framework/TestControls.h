@@ -28,7 +28,7 @@ class TTestEdit : public TWinControl {
   TNotifyEvent OnChange;
 
  protected:
-  uint32_t DialogCode() const override { return DLGC_WANTARROWS; }
+  uint32_t DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
   void KeyPress(char32_t& key) override {
     TWinControl::KeyPress(key);
     if (key == 8 && !GetText().empty()) {
