@@ -54,6 +54,15 @@ class DataSetTest : public ControlTest {
     FData->GetIndexDefs()->Add("Index1", "NCONDITION;CREATOR;PROGRAMME");
     FData->SetIndexName("Index1");
   }
+  // An edit named edName bound to NCONDITION through a new data source.
+  TDBEdit* AddBoundEdit() {
+    auto* source = new TDataSource(FForm);
+    source->SetDataSet(FData);
+    auto* edit = Add<TDBEdit>("edName");
+    edit->SetDataSource(source);
+    edit->SetDataField("NCONDITION");
+    return edit;
+  }
   std::vector<std::string> Column(const std::string& field) {
     std::vector<std::string> values;
     for (FData->First(); !FData->Eof(); FData->Next()) values.push_back(FData->FieldByName(field)->GetAsString());
@@ -225,11 +234,7 @@ TEST_F(DataSetTest, MalformedPacketsAndMissingSettingsRaiseAndLeaveTheSetClosed)
 }
 
 TEST_F(DataSetTest, DataAwareEditShowsAndWritesItsFieldThroughTheTextEvents) {
-  auto* source = new TDataSource(FForm);
-  source->SetDataSet(FData);
-  auto* edit = Add<TDBEdit>("edName");
-  edit->SetDataSource(source);
-  edit->SetDataField("NCONDITION");
+  TDBEdit* edit = AddBoundEdit();
   FData->Open();
   TField* field = FData->FieldByName("NCONDITION");
   field->OnGetText = TFieldGetTextEvent([](TField* sender, std::string& text, bool) { text = "<" + sender->GetAsString() + ">"; });
@@ -250,11 +255,7 @@ TEST_F(DataSetTest, DataAwareEditShowsAndWritesItsFieldThroughTheTextEvents) {
 }
 
 TEST_F(DataSetTest, DeletingInADataAwareEditIsStoredUnlessTheFieldIsReadOnly) {
-  auto* source = new TDataSource(FForm);
-  source->SetDataSet(FData);
-  auto* edit = Add<TDBEdit>("edName");
-  edit->SetDataSource(source);
-  edit->SetDataField("NCONDITION");
+  TDBEdit* edit = AddBoundEdit();
   FData->Open();
   FForm->Show();
   struct Case {
