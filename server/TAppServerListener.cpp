@@ -253,7 +253,7 @@ void TAppServerListener::Start() {
 
 void TAppServerListener::Stop() {
   State& s = *FState;
-  if (!s.Io || !s.Acceptor) return;
+  if (!s.Acceptor) return;  // never started, or Start failed before making the acceptor
   // Runs on the acceptor's strand, so no session is accepted after the others were closed.
   asio::post(s.Acceptor->get_executor(), [state = FState] {
     asio::error_code ignored;

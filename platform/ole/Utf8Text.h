@@ -2,6 +2,7 @@
 // Counting and cutting UTF-8 texts by characters rather than bytes.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 inline bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -30,3 +31,8 @@ inline std::string_view FirstCharacter(std::string_view text) {
   while (length < text.size() && IsUtf8Continuation(text[length])) ++length;
   return text.substr(0, length);
 }
+
+// UTF-8 <-> code points, for texts handled character by character. Invalid UTF-8 bytes (and code
+// points that are no characters) become U+FFFD.
+std::u32string ToCodePoints(std::string_view utf8);
+std::string FromCodePoints(std::u32string_view text);

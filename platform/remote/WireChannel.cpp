@@ -110,7 +110,7 @@ bool WireChannel::ClosedByPeer() {
 
 WireReply WireChannel::Call(const WireCall& call, std::chrono::milliseconds timeout) {
   std::lock_guard lock(FLock);
-  if (FClosed || FHost.empty()) throw EOleException("Not connected to the application server");
+  if (FClosed) throw EOleException("Not connected to the application server");
   // The server closes connections that stay idle too long, and an earlier call that failed closed
   // this end. Nothing of this call was sent yet, so connecting again is safe; the server's objects
   // start afresh on the new connection.

@@ -1,11 +1,11 @@
 #include "Automation.h"
 
-#include "EditMask.h"
 #include "PropByName.h"
 #include "TForm.h"
 #include "TScreen.h"
 #include "Text.h"
 #include "TypInfo.h"
+#include "Utf8Text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <unicode/uchar.h>
 
-#include "EditMask.h"
 #include "EnumInfo.h"
+#include "Utf8Text.h"
 
 const EnumInfo& CheckBoxStateEnum() {
   static const EnumInfo info("TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"});

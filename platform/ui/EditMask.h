@@ -95,7 +95,3 @@ class EditMask {
   bool FAlignRight = false;
 };
 
-// UTF-8 <-> code points, for the character positions of masks and edits. Invalid UTF-8 bytes
-// become U+FFFD.
-std::u32string ToCodePoints(std::string_view utf8);
-std::string FromCodePoints(std::u32string_view text);

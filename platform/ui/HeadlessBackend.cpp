@@ -2,8 +2,8 @@
 
 #include <unicode/uchar.h>
 
-#include "EditMask.h"
 #include "TForm.h"
+#include "Utf8Text.h"
 
 namespace {
 

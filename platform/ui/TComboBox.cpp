@@ -1,8 +1,8 @@
 #include "TComboBox.h"
 
 #include "ClassBuilder.h"
-#include "EditMask.h"
 #include "TypInfo.h"
+#include "Utf8Text.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TComboBox::StaticClass();

@@ -5,8 +5,8 @@
 #include <unicode/uchar.h>
 
 #include "ClassBuilder.h"
-#include "EditMask.h"
 #include "TypInfo.h"
+#include "Utf8Text.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TCustomEdit::StaticClass();

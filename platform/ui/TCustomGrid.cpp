@@ -6,7 +6,7 @@
 #include "IdentMap.h"
 #include "Text.h"
 #include "TypInfo.h"
-#include "EditMask.h"
+#include "Utf8Text.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TCustomGrid::StaticClass();

@@ -2,6 +2,7 @@
 
 #include "ClassBuilder.h"
 #include "TypInfo.h"
+#include "Utf8Text.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TCustomMaskEdit::StaticClass();

@@ -1,7 +1,7 @@
 #include "TMemo.h"
 
 #include "ClassBuilder.h"
-#include "EditMask.h"
+#include "Utf8Text.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TMemo::StaticClass();
