@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Events.h"
+#include "ControlEvents.h"
 #include "UiTypes.h"
 
 class TWinControl;

@@ -281,3 +281,11 @@ void EditMask::ClearRange(std::string& editText, int from, int count) const {
   }
   editText = Render(normalised);
 }
+
+std::string ReformatMaskText(std::string_view text, std::string_view mask, std::string_view newMask) {
+  const EditMask from(mask);
+  const EditMask to(newMask);
+  const std::string editText = from.IsEmpty() ? std::string(text) : from.FormatText(text);
+  const std::string reformatted = from.Reformat(editText, to);
+  return to.IsEmpty() ? reformatted : to.TextOf(reformatted);
+}

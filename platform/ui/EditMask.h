@@ -95,3 +95,6 @@ class EditMask {
   bool FAlignRight = false;
 };
 
+// `text` as a masked edit with `mask` holds it, re-rendered under `newMask` and read back as
+// that edit's text; with an empty new mask, the characters entered without the literals.
+std::string ReformatMaskText(std::string_view text, std::string_view mask, std::string_view newMask);

@@ -4,16 +4,7 @@
 
 #include <cstdint>
 
-using WPARAM = uintptr_t;
-using LPARAM = intptr_t;
-using LRESULT = intptr_t;
-
-struct TMessage {
-  uint32_t Msg = 0;
-  WPARAM WParam = 0;
-  LPARAM LParam = 0;
-  LRESULT Result = 0;
-};
+#include "TMessage.h"
 
 constexpr uint32_t WM_NULL = 0x0000;
 constexpr uint32_t WM_MOVE = 0x0003;

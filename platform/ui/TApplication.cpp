@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "MessageQueue.h"
 #include "TForm.h"
+#include "StandardIdents.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TApplication::StaticClass();

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "Events.h"
+#include "ControlEvents.h"
 #include "TCanvas.h"
 #include "TPersistent.h"
 

@@ -1,6 +1,7 @@
 #include "TBrush.h"
 
 #include "ClassBuilder.h"
+#include "StandardIdents.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TBrush::StaticClass();

@@ -1,7 +1,7 @@
 #pragma once
 // The fill of a canvas: a colour and a style.
 
-#include "Events.h"
+#include "ControlEvents.h"
 #include "TPersistent.h"
 #include "UiTypes.h"
 

@@ -3,6 +3,7 @@
 #include "ClassBuilder.h"
 #include "IdentMap.h"
 #include "TForm.h"
+#include "StandardIdents.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TButton::StaticClass();

@@ -8,6 +8,7 @@
 #include "TBitmap.h"
 #include "TForm.h"
 #include "TWinControl.h"
+#include "StandardIdents.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TControl::StaticClass();
@@ -352,4 +353,11 @@ TForm* GetParentForm(const TControl* control) {
   const TControl* top = control;
   while (top->GetParent()) top = top->GetParent();
   return dynamic_cast<TForm*>(const_cast<TControl*>(top));
+}
+
+void ClickControl(TControl* control, TPoint position) {
+  if (!control) return;
+  const LPARAM where = MouseLParam(position.X, position.Y);
+  control->Perform(WM_LBUTTONDOWN, SetOf(ssLeft), where);
+  if (TControl::Alive(control)) control->Perform(WM_LBUTTONUP, 0, where);
 }

@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "Events.h"
+#include "ControlEvents.h"
+#include "EInvalidOperation.h"
 #include "Messages.h"
 #include "TComponent.h"
 #include "TFont.h"
@@ -15,11 +16,6 @@
 class TBitmap;
 class TWinControl;
 class TForm;
-
-class EInvalidOperation : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class TControl : public TComponent {
  public:
@@ -174,6 +170,9 @@ class TControl : public TComponent {
 
 // The form the control is on (the top-most parent when it is a form); nullptr when none.
 TForm* GetParentForm(const TControl* control);
+
+// A left-button press and release at `position` (client coordinates), as a user's click.
+void ClickControl(TControl* control, TPoint position);
 
 const EnumInfo& AlignEnum();
 const EnumInfo& AnchorsEnum();

@@ -2,6 +2,7 @@
 
 #include "ClassBuilder.h"
 #include "IdentMap.h"
+#include "StandardIdents.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TDrawGrid::StaticClass();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ClassBuilder.h"
+#include "StandardIdents.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TFont::StaticClass();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Events.h"
+#include "ControlEvents.h"
 #include "TPersistent.h"
 #include "UiTypes.h"
 

@@ -1,6 +1,7 @@
 #include "TPen.h"
 
 #include "ClassBuilder.h"
+#include "StandardIdents.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TPen::StaticClass();

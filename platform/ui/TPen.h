@@ -1,7 +1,7 @@
 #pragma once
 // The line of a canvas: colour, width and style.
 
-#include "Events.h"
+#include "ControlEvents.h"
 #include "TPersistent.h"
 #include "UiTypes.h"
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "SetOf.h"
+
 using TColor = int32_t;
 
 // Colours are 0x00BBGGRR; system colours have the high byte set and are resolved by the backend.
@@ -84,12 +86,6 @@ struct TRect {
 
 inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
 inline TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
-
-// Sets are bit masks over their enumeration: element e is bit (1 << e).
-template <class E>
-constexpr uint32_t SetOf(E e) {
-  return 1u << static_cast<unsigned>(e);
-}
 
 enum TShiftFlag : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = uint32_t;  // set of TShiftFlag

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Automation.h"
+#include "EditMask.h"
 #include "PropByName.h"
 #include "TApplication.h"
 #include "TForm.h"

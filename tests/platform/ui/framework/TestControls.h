@@ -9,6 +9,7 @@
 #include "TForm.h"
 #include "TWinControl.h"
 #include "TypInfo.h"
+#include "StandardIdents.h"
 
 class TTestEdit : public TWinControl {
  public:

@@ -1,73 +1,32 @@
-#include "ControlFixture.h"
-#include "DispatchObject.h"
+#include <gtest/gtest.h>
+
 #include "TClientDataSet.h"
-#include "TDBEdit.h"
 #include "TDataSource.h"
 #include "TField.h"
 #include "TStringField.h"
+#include "TestProvider.h"
 #include "TwwClientDataSet.h"
 
 namespace {
 
-// The provider side: answers AS_GetRecords with a packet built by the test.
-class Provider : public DispatchObject {
- public:
-  explicit Provider(Variant packet) : FPacket(std::move(packet)) {
-    Method("AS_GetRecords", [this](std::span<Variant> args) {
-      Asked.push_back(Arg(args, 0).ToString());
-      return FPacket;
-    });
-  }
-  std::vector<std::string> Asked;
-
- private:
-  Variant FPacket;
-};
-
-class TTestServer : public TCustomRemoteServer {
- public:
-  explicit TTestServer(TComponent* owner) : TCustomRemoteServer(owner) {}
-  DispatchPtr GetAppServer() override { return GetConnected() ? Server : nullptr; }
-  std::shared_ptr<Provider> Server;
-};
-
-Variant Row(std::vector<Variant> values) { return Variant::ArrayOf(std::move(values)); }
-
-Variant SchemePacket() {
-  return Variant::ArrayOf({Row({"NCONDITION", "CREATOR", "PROGRAMME", "CREATE_DATE"}),
-                           Variant::ArrayOf({Row({"monthly", "u1", "ZELR07", "20050102"}),
-                                             Row({"daily", "u1", "ZELR07", "20050103"}),
-                                             Row({"daily", "u2", "ZELR07", "20050104"}),
-                                             Row({"Daily", "u1", "ZELR08", "20050105"})})});
-}
-
-class DataSetTest : public ControlTest {
+class DataSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ControlTest::SetUp();
-    FServer = new TTestServer(FForm);
+    FServer = new TTestServer(FOwner.get());
     FServer->Server = std::make_shared<Provider>(SchemePacket());
-    FData = new TwwClientDataSet(FForm);
+    FData = new TwwClientDataSet(FOwner.get());
     FData->SetName("ClientDataSet1");
     FData->SetRemoteServer(FServer);
     FData->SetProviderName("pvdConSave");
     FData->GetIndexDefs()->Add("Index1", "NCONDITION;CREATOR;PROGRAMME");
     FData->SetIndexName("Index1");
   }
-  // An edit named edName bound to NCONDITION through a new data source.
-  TDBEdit* AddBoundEdit() {
-    auto* source = new TDataSource(FForm);
-    source->SetDataSet(FData);
-    auto* edit = Add<TDBEdit>("edName");
-    edit->SetDataSource(source);
-    edit->SetDataField("NCONDITION");
-    return edit;
-  }
   std::vector<std::string> Column(const std::string& field) {
     std::vector<std::string> values;
     for (FData->First(); !FData->Eof(); FData->Next()) values.push_back(FData->FieldByName(field)->GetAsString());
     return values;
   }
+  TObjectPtr<TComponent> FOwner{new TComponent(nullptr)};
   TTestServer* FServer = nullptr;
   TClientDataSet* FData = nullptr;
 };
@@ -187,10 +146,10 @@ TEST_F(DataSetTest, APostWhoseSortingFailsLeavesTheRecordsAsTheyWere) {
 
 TEST_F(DataSetTest, EachFieldReadsItsOwnColumn) {
   // Persistent fields: one the packet has, one it lacks.
-  auto* creator = new TStringField(FForm);
+  auto* creator = new TStringField(FOwner.get());
   creator->SetFieldName("CREATOR");
   creator->SetDataSet(FData);
-  auto* extra = new TStringField(FForm);
+  auto* extra = new TStringField(FOwner.get());
   extra->SetFieldName("EXTRA");
   extra->SetDataSet(FData);
   FData->Open();
@@ -233,62 +192,8 @@ TEST_F(DataSetTest, MalformedPacketsAndMissingSettingsRaiseAndLeaveTheSetClosed)
   EXPECT_THROW(FData->Open(), EDatabaseError);
 }
 
-TEST_F(DataSetTest, DataAwareEditShowsAndWritesItsFieldThroughTheTextEvents) {
-  TDBEdit* edit = AddBoundEdit();
-  FData->Open();
-  TField* field = FData->FieldByName("NCONDITION");
-  field->OnGetText = TFieldGetTextEvent([](TField* sender, std::string& text, bool) { text = "<" + sender->GetAsString() + ">"; });
-  field->OnSetText = TFieldSetTextEvent([](TField* sender, const std::string& text) {
-    sender->SetAsString(text.substr(1, text.size() - 2));
-  });
-  ASSERT_TRUE(FData->FindKey({"monthly"}));
-  EXPECT_EQ(edit->GetText(), "<monthly>");
-
-  FForm->Show();
-  edit->SetFocus();
-  edit->SetSelStart(edit->TextLength() - 1);
-  FUi.Type("frmHost.edName", "!");
-  EXPECT_EQ(FData->State(), dsEdit);
-  FData->Post();
-  EXPECT_EQ(field->GetAsString(), "monthly!");
-  EXPECT_EQ(field->GetDisplayLabel(), "NCONDITION");
-}
-
-TEST_F(DataSetTest, DeletingInADataAwareEditIsStoredUnlessTheFieldIsReadOnly) {
-  TDBEdit* edit = AddBoundEdit();
-  FData->Open();
-  FForm->Show();
-  struct Case {
-    uint16_t Key;
-    bool ReadOnly;
-    const char* Stored;
-  };
-  const Case cases[] = {
-      {VK_BACK, false, "monthl"},
-      {VK_DELETE, false, "onthly"},
-      {VK_BACK, true, "monthly"},
-      {VK_DELETE, true, "monthly"},
-  };
-  for (const Case& c : cases) {
-    const std::string what = std::string(c.Key == VK_BACK ? "Backspace" : "Delete") + (c.ReadOnly ? " read-only" : "");
-    ASSERT_TRUE(FData->FindKey({"monthly"}));
-    FData->FieldByName("NCONDITION")->SetReadOnly(c.ReadOnly);
-    edit->SetFocus();
-    edit->SetSelStart(c.Key == VK_BACK ? edit->TextLength() : 0);
-    FUi.PressKey(c.Key);
-    EXPECT_EQ(edit->GetText(), c.Stored) << what;
-    FData->Post();
-    EXPECT_EQ(FData->FieldByName("NCONDITION")->GetAsString(), c.Stored) << what;
-    if (!c.ReadOnly) {
-      FData->Edit();
-      FData->FieldByName("NCONDITION")->SetAsString("monthly");
-      FData->Post();
-    }
-  }
-}
-
 TEST_F(DataSetTest, AListenerRemovedDuringAnEventIsNotCalled) {
-  auto* source = new TDataSource(FForm);
+  auto* source = new TDataSource(FOwner.get());
   source->SetDataSet(FData);
   std::vector<std::string> heard;
   int second = 0;

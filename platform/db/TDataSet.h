@@ -9,7 +9,7 @@
 
 #include "Events.h"
 #include "TComponent.h"
-#include "TControl.h"
+#include "EInvalidOperation.h"
 #include "Variant.h"
 
 class TDataSet;

@@ -1,17 +1,14 @@
 #pragma once
 // Reading and writing published properties of components the caller knows only by name, where
 // a missing component or property is no error: reads answer an empty value, writes do nothing.
-// Also the re-rendering of a masked text under another mask, and a synthetic mouse click.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "TMethod.h"
-#include "UiTypes.h"
 
 class TObject;
-class TControl;
 
 bool HasPropByName(const TObject* object, std::string_view name);
 // The text of a string (or character) property; empty for a missing property or another kind.
@@ -24,10 +21,3 @@ TMethod GetMethodPropByName(const TObject* object, std::string_view name);
 void SetStrPropByName(TObject* object, std::string_view name, const std::string& value);
 void SetOrdPropByName(TObject* object, std::string_view name, int64_t value);
 void SetMethodPropByName(TObject* object, std::string_view name, const TMethod& value);
-
-// `text` as a masked edit with `mask` holds it, re-rendered under `newMask` and read back as
-// that edit's text; with an empty new mask, the characters entered without the literals.
-std::string ReformatMaskText(std::string_view text, std::string_view mask, std::string_view newMask);
-
-// A left-button press and release at `position` (client coordinates), as a user's click.
-void ClickControl(TControl* control, TPoint position);

@@ -1,8 +1,7 @@
 #include "PropByName.h"
 
-#include "EditMask.h"
-#include "TControl.h"
-#include "TWinControl.h"
+#include "ClassInfo.h"
+#include "TObject.h"
 #include "TypInfo.h"
 
 namespace {
@@ -64,19 +63,4 @@ void SetMethodPropByName(TObject* object, std::string_view name, const TMethod& 
   const PropInfo* prop = FindProp(object, name);
   if (!prop || prop->Kind != tkMethod || !prop->SetMethod) return;
   SetMethodProp(*object, prop->Name, value);
-}
-
-std::string ReformatMaskText(std::string_view text, std::string_view mask, std::string_view newMask) {
-  const EditMask from(mask);
-  const EditMask to(newMask);
-  const std::string editText = from.IsEmpty() ? std::string(text) : from.FormatText(text);
-  const std::string reformatted = from.Reformat(editText, to);
-  return to.IsEmpty() ? reformatted : to.TextOf(reformatted);
-}
-
-void ClickControl(TControl* control, TPoint position) {
-  if (!control) return;
-  const LPARAM where = MouseLParam(position.X, position.Y);
-  control->Perform(WM_LBUTTONDOWN, SetOf(ssLeft), where);
-  if (TControl::Alive(control)) control->Perform(WM_LBUTTONUP, 0, where);
 }

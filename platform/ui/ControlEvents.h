@@ -1,12 +1,9 @@
 #pragma once
 // The event types of the framework's controls and forms.
 
-#include "TMethod.h"
+#include "Events.h"
 #include "UiTypes.h"
 
-class TObject;
-
-using TNotifyEvent = TEvent<TObject*>;
 using TKeyEvent = TEvent<TObject*, uint16_t&, TShiftState>;  // Key may be set to 0 to consume it
 using TKeyPressEvent = TEvent<TObject*, char32_t&>;          // Key may be set to 0 to consume it
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;

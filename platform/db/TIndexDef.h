@@ -1,6 +1,7 @@
 #pragma once
 // A named index of a client data set: the fields (";"-separated) the records are ordered by.
 
+#include "SetOf.h"
 #include "TCollection.h"
 
 enum TIndexOption : uint8_t { ixPrimary, ixUnique, ixDescending, ixCaseInsensitive };

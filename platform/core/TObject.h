@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "ClassInfo.h"
-#include "Messages.h"
+#include "TMessage.h"
 
 class TObject {
  public:

@@ -1,6 +1,6 @@
 #pragma once
-// Identifiers for some values of an integer property: colours (clRed, clWindow), cursors
-// (crHandPoint) and character sets (GB2312_CHARSET). Other values are written as numbers.
+// Identifiers for some values of an integer property (clRed for a colour, crHandPoint for a
+// cursor); other values are written as numbers.
 
 #include <cstdint>
 #include <optional>
@@ -30,12 +30,3 @@ class IdentMap {
   std::vector<std::pair<int64_t, std::string>> FIdents;
   NumberStyle FStyle;
 };
-
-const IdentMap& ColorIdents();
-const IdentMap& CursorIdents();
-const IdentMap& CharsetIdents();
-const IdentMap& ModalResultIdents();
-
-// The classic helpers over the colour table.
-std::string ColorToString(int32_t color);
-int32_t StringToColor(std::string_view text);

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Messages.h"
+#include "TMessage.h"
 #include "PropInfo.h"
 
 class TComponent;
