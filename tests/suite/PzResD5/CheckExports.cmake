@@ -1,0 +1,28 @@
+# Compares the dynamic symbols LIBRARY defines with the functions HEADER declares with MACRO.
+#   cmake -DLIBRARY=<lib.so> -DHEADER=<header.h> -DMACRO=<export macro> -DNM=<nm> -P CheckExports.cmake
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "${MACRO} [^;(]*[ *]([A-Za-z0-9_]+)\\(" declarations "${header}")
+set(expected)
+foreach(declaration IN LISTS declarations)
+  string(REGEX REPLACE ".*[ *]([A-Za-z0-9_]+)\\($" "\\1" name "${declaration}")
+  list(APPEND expected ${name})
+endforeach()
+
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[0-9a-fA-F]+ [A-Za-z] [^\n]+" lines "${symbols}")
+set(exported)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]+ [A-Za-z] " "" name "${line}")
+  list(APPEND exported ${name})
+endforeach()
+
+list(SORT expected)
+list(SORT exported)
+if(NOT expected STREQUAL exported)
+  message(FATAL_ERROR "Exported symbols differ from the header.\n  declared: ${expected}\n  exported: ${exported}")
+endif()
+list(LENGTH exported count)
+message(STATUS "${count} exported functions match the header")
