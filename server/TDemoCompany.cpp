@@ -97,13 +97,6 @@ std::string Digits(int number) {
   return text;
 }
 
-std::string DateText(double date) {
-  DateTimeParts p = DecodeDateTime(date);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", p.Year, p.Month, p.Day);
-  return text;
-}
-
 bool HasOwnText(const std::string& type, const std::string& id) {
   for (const auto& m : Messages)
     if (m.Type == type && m.Id == id) return true;
@@ -202,10 +195,10 @@ void TDemoCompany::AddOrders(TCompanyStore& store) const {
     TCompanyStore::AssemblyOrder order;
     order.OrderType = type.Code;
     char number[16];
-    std::snprintf(number, sizeof number, "%s%03d", DateText(assembly).c_str(), ++perDay[day]);
+    std::snprintf(number, sizeof number, "%s%03d", DateToYMDStr(assembly).c_str(), ++perDay[day]);
     order.OrderNo = number;
-    order.AssemblyDate = DateText(assembly);
-    order.DocumentDate = DateText(assembly - lagOf(random));
+    order.AssemblyDate = DateToYMDStr(assembly);
+    order.DocumentDate = DateToYMDStr(assembly - lagOf(random));
     order.ProductCode = product.Code;
     order.ProductName = product.Name;
     order.Quantity = quantityOf(random);

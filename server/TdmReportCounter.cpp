@@ -1,12 +1,12 @@
 #include "TdmReportCounter.h"
 
-#include <cstdio>
 #include <functional>
 
 #include "DateTime.h"
 #include "TCompanyStore.h"
 #include "TJobArray.h"
 #include "Text.h"
+#include "Utf8Text.h"
 #include "WireCodec.h"
 
 namespace {
@@ -14,18 +14,7 @@ namespace {
 constexpr size_t MaxSchemeName = 20;
 const char* const SchemeProvider = "pvdConSave";
 
-std::string Today() {
-  DateTimeParts now = DecodeDateTime(Now());
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", now.Year, now.Month, now.Day);
-  return text;
-}
-
-size_t CharacterCount(const std::string& utf8) {
-  size_t count = 0;
-  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
-  return count;
-}
+std::string Today() { return DateToYMDStr(Now()); }
 
 // The elements of a zero-based argument array as texts; raises when it is not one or is short.
 std::vector<std::string> TextItems(const Variant& value, size_t count, const char* what) {
@@ -39,7 +28,7 @@ std::vector<std::string> TextItems(const Variant& value, size_t count, const cha
 
 std::string CheckSchemeName(const std::string& name) {
   if (Trim(name).empty()) return "The scheme name is empty";
-  if (CharacterCount(name) > MaxSchemeName) return "The scheme name is longer than 20 characters";
+  if (Utf8Length(name) > MaxSchemeName) return "The scheme name is longer than 20 characters";
   return {};
 }
 

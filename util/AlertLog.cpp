@@ -86,7 +86,7 @@ std::string AlertFileName(std::string_view moduleName, std::string_view period, 
   else if (period == "Y")
     stamp = Format("%.4d", {t.Year});
   else
-    stamp = Format("%.4d%.2d%.2d", {t.Year, t.Month, t.Day});
+    stamp = DateToYMDStr(now);
   // The module name is a file name part: keep it inside the Log folder.
   std::string module = ToPosixPath(moduleName);
   std::replace(module.begin(), module.end(), '/', '_');
@@ -115,8 +115,9 @@ bool WriteAlertLog(std::string_view moduleName, std::string_view text, std::stri
 
 bool AppendAlertLine(std::string_view text) {
   try {
-    DateTimeParts t = DecodeDateTime(Now());
-    std::string fileName = Format("Alert_ZAZODOdaradide_%.4d%.2d%.2d.log", {t.Year, t.Month, t.Day});
+    double now = Now();
+    DateTimeParts t = DecodeDateTime(now);
+    std::string fileName = "Alert_ZAZODOdaradide_" + DateToYMDStr(now) + ".log";
     std::string line = Format("[%.4d/%.2d/%.2d %.2d:%.2d:%.2d] ", {t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second}) +
                        std::string(text);
     return AppendLogLine(ExceptionReportFolder(), fileName, line);

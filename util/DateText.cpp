@@ -12,13 +12,9 @@
 namespace {
 
 constexpr int MinguoOffset = 1911;
+constexpr int LastYear = 9999;
 
 bool IsDisplayType(int displayType) { return displayType >= 1 && displayType <= 5; }
-
-std::string FormatYMD(double date) {
-  DateTimeParts d = DecodeDateTime(date);
-  return Format("%.4d%.2d%.2d", {d.Year, d.Month, d.Day});
-}
 
 }  // namespace
 
@@ -53,20 +49,25 @@ double DisplayStrToDate(std::string_view text, int displayType, std::string_view
   std::string rest(text);
   int64_t fields[3] = {};
   for (int64_t& field : fields) {
-    if (!TryStrToInt64(Trim(CutFieldStr(rest, separator)), field) || field <= 0 || field > 1000000) return 0;
+    if (!TryStrToInt64(Trim(CutFieldStr(rest, separator)), field) || field <= 0) return 0;
   }
   int64_t year = 0, month = 0, day = 0;
   switch (displayType) {
     case 1: year = fields[0], month = fields[1], day = fields[2]; break;
     case 2: month = fields[0], day = fields[1], year = fields[2]; break;
     case 3: day = fields[0], month = fields[1], year = fields[2]; break;
-    default: year = fields[0] + MinguoOffset, month = fields[1], day = fields[2]; break;
+    default:
+      if (fields[0] > LastYear) return 0;  // too late a year in any case; keeps the sum in range
+      year = fields[0] + MinguoOffset, month = fields[1], day = fields[2];
+      break;
   }
-  double first = 0, last = 0;
-  if (!TryEncodeDate(static_cast<int>(year), static_cast<int>(month), 1, first)) return 0;
-  TryEncodeDate(9999, 12, 31, last);
-  const double date = first + static_cast<double>(day - 1);
-  return date <= last ? date : 0;
+  // The day may be any count: it runs on from the first of the month, as far as the last date.
+  double first = 0;
+  if (year > LastYear || month > 12 || !TryEncodeDate(static_cast<int>(year), static_cast<int>(month), 1, first))
+    return 0;
+  const double lastDate = EncodeDate(LastYear, 12, 31);
+  if (day - 1 > static_cast<int64_t>(lastDate - first)) return 0;
+  return first + static_cast<double>(day - 1);
 }
 
 double YMDStrToDate(std::string_view text) {
@@ -81,7 +82,11 @@ double YMDStrToDate(std::string_view text) {
 
 bool IsValidYMDStr(std::string_view text) {
   if (text.empty()) return true;
-  return YMDStrToDate(text) != 0 && text >= "17530101" && text <= "99991231";
+  // Checked on the date's parts: day number 0 (30 December 1899) is a date like any other here.
+  double date = 0;
+  return text.size() == 8 && TryEncodeDate(StrToIntDef(text.substr(0, 4), 0), StrToIntDef(text.substr(4, 2), 0),
+                                           StrToIntDef(text.substr(6, 2), 0), date) &&
+         text >= "17530101" && text <= "99991231";
 }
 
 std::string IncYMDStr(const Variant& date, std::string_view unit, int n) {
@@ -98,8 +103,8 @@ std::string IncYMDStr(const Variant& date, std::string_view unit, int n) {
     double result = std::trunc(start) + n;
     double lowest = 0, highest = 0;
     TryEncodeDate(1, 1, 1, lowest);
-    TryEncodeDate(9999, 12, 31, highest);
-    return result >= lowest && result <= highest ? FormatYMD(result) : std::string();
+    TryEncodeDate(LastYear, 12, 31, highest);
+    return result >= lowest && result <= highest ? DateToYMDStr(result) : std::string();
   }
   DateTimeParts d = DecodeDateTime(start);
   if (u == "M") {
@@ -110,16 +115,16 @@ std::string IncYMDStr(const Variant& date, std::string_view unit, int n) {
       month = 12;
       --year;
     }
-    if (year < 1 || year > 9999) return {};
+    if (year < 1 || year > LastYear) return {};
     int day = std::min(d.Day, DaysInMonth(static_cast<int>(year), month));
-    return Format("%.4d%.2d%.2d", {static_cast<int>(year), month, day});
+    return DateToYMDStr(EncodeDate(static_cast<int>(year), month, day));
   }
   if (u == "Y") {
     int64_t year = int64_t{d.Year} + n;
     double moved = 0;
-    if (year < 1 || year > 9999 || !TryEncodeDate(static_cast<int>(year), d.Month, d.Day, moved))
-      return FormatYMD(start);
-    return FormatYMD(moved);
+    if (year < 1 || year > LastYear || !TryEncodeDate(static_cast<int>(year), d.Month, d.Day, moved))
+      return DateToYMDStr(start);
+    return DateToYMDStr(moved);
   }
   return {};
 }

@@ -2,7 +2,7 @@
 // Dates as the suite shows and stores them. A date is a day count (days since 30 December 1899);
 // 0 means no date. Display types: 1 YYYY/MM/DD, 2 MM/DD/YYYY, 3 DD/MM/YYYY, 4 and 5 Minguo
 // years (year - 1911, at least two or three digits) as YY/MM/DD and YYY/MM/DD; 0 and any other
-// type show nothing. Dates are stored as "YYYYMMDD" texts.
+// type show nothing. Dates are stored as "YYYYMMDD" texts (see DateToYMDStr of DateTime.h).
 
 #include <string>
 #include <string_view>

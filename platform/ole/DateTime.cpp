@@ -1,6 +1,7 @@
 #include "DateTime.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -97,6 +98,13 @@ DateTimeParts DecodeDateTime(double value) {
   p.Second = static_cast<int>(ms / 1000 % 60);
   p.MilliSecond = static_cast<int>(ms % 1000);
   return p;
+}
+
+std::string DateToYMDStr(double value) {
+  DateTimeParts p = DecodeDateTime(value);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", p.Year, p.Month, p.Day);
+  return text;
 }
 
 double Now() {

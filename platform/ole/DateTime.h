@@ -4,6 +4,7 @@
 // counts forwards from midnight (-1.25 is 29 December 1899, 06:00).
 
 #include <cstdint>
+#include <string>
 
 struct DateTimeParts {
   int Year = 0, Month = 0, Day = 0;
@@ -20,5 +21,8 @@ double EncodeDate(int year, int month, int day);
 double EncodeTime(int hour, int minute, int second, int milliSecond);
 double EncodeDateTime(const DateTimeParts& parts);
 DateTimeParts DecodeDateTime(double value);
+// The day of the value as the eight digits "YYYYMMDD", the form in which dates are stored and
+// job identifiers begin.
+std::string DateToYMDStr(double value);
 // The local date and time now.
 double Now();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include "DateTime.h"
 #include "PropByName.h"
@@ -21,12 +20,7 @@ namespace {
 
 enum class Path { InProcess, Tcp };
 
-std::string Today() {
-  DateTimeParts now = DecodeDateTime(Now());
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", now.Year, now.Month, now.Day);
-  return text;
-}
+std::string Today() { return DateToYMDStr(Now()); }
 
 Variant Key(const std::string& name, const std::string& user, const std::string& program = "ZELR07") {
   return Variant::ArrayOf({Variant(name), Variant(user), Variant(program)});

@@ -9,7 +9,6 @@
 #include "AlertFiles.h"
 #include "DateTime.h"
 #include "EDBEngineError.h"
-#include "Format.h"
 #include "SettingsFixture.h"
 #include "SystemInfo.h"
 
@@ -17,10 +16,7 @@ namespace {
 
 using List = std::vector<std::string>;
 
-std::string Today() {
-  DateTimeParts t = DecodeDateTime(Now());
-  return Format("%.4d%.2d%.2d", {t.Year, t.Month, t.Day});
-}
+std::string Today() { return DateToYMDStr(Now()); }
 
 TEST(AlertLogTest, FileNameByPeriodAndModule) {
   double day = EncodeDate(2024, 1, 2) + EncodeTime(23, 59, 59, 999);

@@ -57,6 +57,12 @@ TEST(DateTextTest, DisplayStrToDate) {
       {"9999/12/31", 1, "/", EncodeDate(9999, 12, 31)},
       {"9999/12/32", 1, "/", 0},  // would run on past the last date
       {"9999/12/999999", 1, "/", 0},
+      // A day count of any size runs on, as far as the last date.
+      {"2005/1/1000001", 1, "/", EncodeDate(2005, 1, 1) + 1000000},
+      {"1/1/3652059", 1, "/", EncodeDate(9999, 12, 31)},
+      {"1/1/3652060", 1, "/", 0},
+      {"2005/1/9223372036854775807", 1, "/", 0},
+      {"9223372036854775807/1/1", 4, "/", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(DisplayStrToDate(c.Text, c.Type, c.Separator), c.Expected) << c.Text;
 }
@@ -70,6 +76,7 @@ TEST(DateTextTest, YMDTexts) {
       {"", true},          {"17530101", true},  {"99991231", true},  {"20040229", true},
       {"17521231", false}, {"20050230", false}, {"20050229", false}, {"2005123", false},
       {"200512311", false}, {"abcdefgh", false},
+      {"18991230", true},  // day number 0 is an existing date
   };
   for (const auto& [text, valid] : validity) EXPECT_EQ(IsValidYMDStr(text), valid) << text;
 }

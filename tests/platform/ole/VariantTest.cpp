@@ -233,3 +233,11 @@ TEST(DateTime, EncodesDaysSince30December1899) {
   }
   EXPECT_DOUBLE_EQ(Variant("2005-12-31").ToDate(), 38717);
 }
+
+TEST(DateTime, DayAsEightDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "18991230"},        {38717.75, "20051231"},          {-1.25, "18991229"},
+      {-36522, "18000101"},   {EncodeDate(1, 1, 1), "00010101"}, {EncodeDate(9999, 12, 31), "99991231"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(DateToYMDStr(value), text) << value;
+}
