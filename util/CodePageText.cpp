@@ -50,11 +50,11 @@ Variant ConvertCopy(const Variant& value, const Converter& convert, const char* 
   }
 }
 
-// Converts with the code page, then with the system's when that gives nothing; empty when
-// neither can convert.
+// Converts with the code page, then with the system's ANSI code page when that gives nothing;
+// empty when neither can convert.
 std::string ConvertWithFallback(std::string_view input, int codePage,
                                 std::string (*convert)(std::string_view, int)) {
-  for (int page : {codePage, SystemCodePage()}) {
+  for (int page : {codePage, AnsiCodePage()}) {
     try {
       std::string output = convert(input, page);
       if (!output.empty() || input.empty()) return output;

@@ -7,10 +7,10 @@
 
 #include "Variant.h"
 
-// The text's bytes in the code page; the system's code page when that gives nothing; empty when
-// neither converts (an invalid UTF-8 text).
+// The text's bytes in the code page; the system's ANSI code page (AnsiCodePage) when that gives
+// nothing; empty when neither converts (an invalid UTF-8 text).
 std::string WideToCodePage(std::string_view text, int codePage);
-// The bytes decoded from the code page; the system's code page when that gives nothing.
+// The bytes decoded from the code page; the system's ANSI code page when that gives nothing.
 std::string CodePageToWide(std::string_view bytes, int codePage);
 // A copy of the value with its Unicode strings encoded into 8-bit strings of the code page: a
 // single string (a single 8-bit one in another code page is re-encoded), the elements of a

@@ -52,14 +52,14 @@ std::string ScrambleBytes(std::string_view bytes) {
 }  // namespace
 
 std::string EncodePassword(std::string_view password) {
-  return ScrambleBytes(password.empty() ? std::string(EmptyPasswordMarker) : EncodeCodePage(password, SystemCodePage()));
+  return ScrambleBytes(password.empty() ? std::string(EmptyPasswordMarker) : EncodeCodePage(password, AnsiCodePage()));
 }
 
 std::string DecodePassword(std::string_view scrambled) {
   try {
     std::string bytes = DecodeBytes(scrambled);
     if (bytes == EmptyPasswordMarker) return {};
-    return DecodeCodePage(bytes, SystemCodePage());
+    return DecodeCodePage(bytes, AnsiCodePage());
   } catch (const std::exception& error) {
     // The routine name is ASCII: its bytes are the same in every code page.
     WriteExceptionAlert(&error, ScrambleBytes("DecodeSQLSa"), "解析 Sa 时发生错误!");

@@ -4,6 +4,7 @@
 #include <unicode/ustring.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,24 @@ Converter OpenConverter(int codePage) {
   if (U_FAILURE(status)) throw ECodePageError("No conversion for code page " + std::to_string(codePage));
   ucnv_setSubstChars(converter.get(), "?", 1, &status);
   return converter;
+}
+
+// ICU's ibm-437 follows IBM's PC-data layout for three control bytes; the classic 437 table maps
+// each of them to the code point of the same number. Pairs: classic code point (= the byte) and
+// the code point ICU uses for that byte.
+constexpr std::pair<char16_t, char16_t> Ibm437Controls[] = {{0x1A, 0x1C}, {0x1C, 0x7F}, {0x7F, 0x1A}};
+
+// Swaps the three control characters between the classic and ICU's layout (`toIcu` before
+// encoding, the reverse after decoding).
+void Map437Controls(std::u16string& text, bool toIcu) {
+  for (char16_t& ch : text) {
+    for (const auto& [classic, icu] : Ibm437Controls) {
+      if (ch == (toIcu ? classic : icu)) {
+        ch = toIcu ? icu : classic;
+        break;
+      }
+    }
+  }
 }
 
 void Check(UErrorCode status, const char* what) {
@@ -62,6 +81,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 
 std::string EncodeCodePage(std::string_view utf8, int codePage) {
   std::u16string wide = Utf8ToUtf16(utf8);
+  if (codePage == 437) Map437Controls(wide, true);
   Converter converter = OpenConverter(codePage);
   std::string result(wide.size() * 4 + 4, '\0');
   UErrorCode status = U_ZERO_ERROR;
@@ -82,5 +102,6 @@ std::string DecodeCodePage(std::string_view bytes, int codePage) {
                                  &status);
   Check(status, "Decoding failed");
   wide.resize(static_cast<size_t>(length));
+  if (codePage == 437) Map437Controls(wide, false);
   return Utf16ToUtf8(wide);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Text <-> bytes in a Windows code page (936 GB, 950 Big5, 437 US, 65001 UTF-8, ...), through ICU.
+// Text <-> bytes in a Windows code page (936 GB, 950 Big5, 437 US DOS, 1252 Western, 65001 UTF-8,
+// ...), through ICU; 437 keeps the classic table for its control bytes.
 // Characters the code page lacks become '?', as the classic conversion does.
 
 #include <stdexcept>

@@ -53,6 +53,11 @@ int SystemCodePage() {
   return 437;
 }
 
+int AnsiCodePage() {
+  const int systemCodePage = SystemCodePage();
+  return systemCodePage == 437 ? 1252 : systemCodePage;
+}
+
 std::string CurrentUserName() {
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::string buffer(size > 0 ? static_cast<size_t>(size) : 16384, '\0');

@@ -3,10 +3,13 @@
 
 #include <string>
 
-// The system's 8-bit code page: $KW_SYSTEM_CODEPAGE when set to a number, else from the process
-// locale ($LC_ALL, $LC_CTYPE, $LANG): zh_CN and zh_SG give 936, zh_TW and zh_HK 950, anything
-// else 437.
+// The system's code page, which names the language of the interface: $KW_SYSTEM_CODEPAGE when set
+// to a number, else from the process locale ($LC_ALL, $LC_CTYPE, $LANG): zh_CN and zh_SG give
+// 936, zh_TW and zh_HK 950, anything else 437 (English).
 int SystemCodePage();
+// The code page of the bytes the suite writes as ANSI text (scrambled passwords, settings): the
+// system code page, except that an English installation (437) writes windows-1252, not DOS bytes.
+int AnsiCodePage();
 // The name of the user running the process; empty when it cannot be found.
 std::string CurrentUserName();
 // The computer's host name; empty when it cannot be found.

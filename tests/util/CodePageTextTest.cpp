@@ -24,6 +24,12 @@ TEST(CodePageTextTest, TextConversions) {
   EXPECT_EQ(WideToCodePage("bad \xff utf-8", 936), "");
 }
 
+TEST(CodePageTextTest, FallbackOfAnEnglishSystemIsItsAnsiCodePage) {
+  SettingsFixture fixture("437");
+  EXPECT_EQ(WideToCodePage("é", 99999), "\xE9");
+  EXPECT_EQ(CodePageToWide("\xE9", 99999), "é");
+}
+
 TEST(CodePageTextTest, VarToCodePageReachesStringsByShape) {
   SettingsFixture fixture;
   Variant nested = Variant::ArrayOf({"组合单", 5, Variant::ArrayOf({"单"})});

@@ -5,14 +5,12 @@
 #include "AlertFiles.h"
 #include "DateTime.h"
 #include "FilePath.h"
-#include "Format.h"
 #include "SettingsFixture.h"
 
 namespace {
 
 std::string ExceptionAlertFile(const std::string& installFolder) {
-  DateTimeParts t = DecodeDateTime(Now());
-  return installFolder + Format("Log/Alert_ZAZODOdaradide_%.4d%.2d%.2d.log", {t.Year, t.Month, t.Day});
+  return installFolder + "Log/Alert_ZAZODOdaradide_" + DateToYMDStr(Now()) + ".log";
 }
 
 TEST(PasswordTest, KnownScrambledForms) {
@@ -39,6 +37,15 @@ TEST(PasswordTest, RoundTripsInTheSystemCodePage) {
     SettingsFixture fixture(codePage);
     EXPECT_EQ(DecodePassword(EncodePassword(plain)), plain) << codePage;
     EXPECT_EQ(DecodePassword(EncodePassword("")), "");
+  }
+}
+
+TEST(PasswordTest, WesternInstallationsWriteAnsiBytes) {
+  // "é" is byte E9 in windows-1252, whether the system code page says English (437) or 1252.
+  for (const char* codePage : {"437", "1252"}) {
+    SettingsFixture fixture(codePage);
+    EXPECT_EQ(EncodePassword("é"), "f4") << codePage;
+    EXPECT_EQ(DecodePassword("f4"), "é") << codePage;
   }
 }
 

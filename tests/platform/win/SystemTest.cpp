@@ -17,11 +17,13 @@ TEST(SystemCodePageTest, FromOverrideOrLocale) {
     const char* Override;
     const char* Locale;
     int Expected;
+    int Ansi;  // an English installation writes its ANSI texts in windows-1252
   };
   const Case cases[] = {
-      {nullptr, "zh_CN.UTF-8", 936}, {nullptr, "zh_SG", 936},      {nullptr, "zh_TW.UTF-8", 950},
-      {nullptr, "zh_HK.Big5", 950},  {nullptr, "en_US.UTF-8", 437}, {nullptr, "C", 437},
-      {"1252", "zh_CN.UTF-8", 1252}, {"950", "en_US.UTF-8", 950},   {"bogus", "zh_TW", 950},
+      {nullptr, "zh_CN.UTF-8", 936, 936},   {nullptr, "zh_SG", 936, 936},       {nullptr, "zh_TW.UTF-8", 950, 950},
+      {nullptr, "zh_HK.Big5", 950, 950},    {nullptr, "en_US.UTF-8", 437, 1252}, {nullptr, "C", 437, 1252},
+      {nullptr, "fr_FR.UTF-8", 437, 1252},  {"1252", "zh_CN.UTF-8", 1252, 1252}, {"950", "en_US.UTF-8", 950, 950},
+      {"bogus", "zh_TW", 950, 950},         {"437", "zh_CN.UTF-8", 437, 1252},
   };
   ScopedEnv lcType("LC_CTYPE", nullptr);
   ScopedEnv lang("LANG", nullptr);
@@ -29,6 +31,7 @@ TEST(SystemCodePageTest, FromOverrideOrLocale) {
     ScopedEnv forced("KW_SYSTEM_CODEPAGE", c.Override);
     ScopedEnv locale("LC_ALL", c.Locale);
     EXPECT_EQ(SystemCodePage(), c.Expected) << (c.Override ? c.Override : "-") << " " << c.Locale;
+    EXPECT_EQ(AnsiCodePage(), c.Ansi) << (c.Override ? c.Override : "-") << " " << c.Locale;
   }
 }
 
