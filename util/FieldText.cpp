@@ -47,7 +47,7 @@ std::string JoinCountedArray(std::string_view name, const Variant& values) {
 
 std::string ReplaceAllStr(std::string_view text, std::string_view oldText, std::string_view newText, bool trim) {
   std::string result(text);
-  if (!oldText.empty() && !SameText(oldText, newText)) {
+  if (!oldText.empty() && !AnsiSameText(oldText, newText)) {
     // Searching again from the start would never end when the new text brings the old one back.
     bool singlePass = newText.find(oldText) != std::string_view::npos;
     size_t from = 0;

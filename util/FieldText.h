@@ -19,8 +19,9 @@ std::string CutFieldStr(std::string& text, std::string_view separator);
 // integer (elements beyond the array's end are not there to join). Empty for a non-array.
 std::string JoinCountedArray(std::string_view name, const Variant& values);
 // Every occurrence of oldText replaced by newText, searching again from the start after each
-// replacement; nothing is replaced when the two are equal apart from letter case. When newText
-// contains oldText each original occurrence is replaced once. Trimmed at the end when asked.
+// replacement; nothing is replaced when the two are equal apart from letter case (in any script:
+// "É" and "é" count as equal). When newText contains oldText each original occurrence is
+// replaced once. Trimmed at the end when asked.
 std::string ReplaceAllStr(std::string_view text, std::string_view oldText, std::string_view newText, bool trim);
 // The text filled on the right up to `width` characters; a longer text is returned unchanged.
 std::string PadRightStr(std::string_view text, int width, std::string_view fill = " ");

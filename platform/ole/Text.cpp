@@ -5,6 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include "CodePage.h"
+
 namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -49,6 +54,22 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 
 bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
+
+bool AnsiSameText(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  std::u16string wideA, wideB;
+  try {
+    wideA = Utf8ToUtf16(a);
+    wideB = Utf8ToUtf16(b);
+  } catch (const ECodePageError&) {
+    return SameText(a, b);
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t order = u_strCaseCompare(reinterpret_cast<const UChar*>(wideA.data()), static_cast<int32_t>(wideA.size()),
+                                         reinterpret_cast<const UChar*>(wideB.data()), static_cast<int32_t>(wideB.size()),
+                                         U_FOLD_CASE_DEFAULT, &status);
+  return U_SUCCESS(status) && order == 0;
+}
 
 bool TryStrToInt64(std::string_view text, int64_t& value) {
   std::string t = Trim(text);

@@ -12,6 +12,9 @@ std::string TrimRight(std::string_view text);
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);  // equal apart from letter case
+// Equal apart from letter case, for the letters of every script ("É" and "é"); texts that are
+// not valid UTF-8 are compared as SameText does.
+bool AnsiSameText(std::string_view a, std::string_view b);
 int CompareText(std::string_view a, std::string_view b);  // <0, 0, >0 apart from letter case
 bool TryStrToInt64(std::string_view text, int64_t& value);  // decimal or "$" hex, blanks around allowed
 int64_t StrToInt64Def(std::string_view text, int64_t fallback);

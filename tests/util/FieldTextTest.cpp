@@ -55,6 +55,9 @@ TEST(FieldTextTest, ReplaceAllStr) {
       {" a-b ", "-", "+", true, "a+b"},
       {" a-b ", "-", "+", false, " a+b "},
       {"abcABC", "abc", "ABC", false, "abcABC"},  // equal apart from letter case
+      {"Éé", "É", "é", false, "Éé"},              // ... in any script
+      {"Σσ", "σ", "Σ", false, "Σσ"},
+      {"Éé", "É", "e", false, "eé"},
       {"aab", "ab", "b", false, "b"},             // searched again from the start
       {"a.b.c", ".", "..", false, "a..b..c"},     // the new text holds the old one
       {"xyz", "", "q", false, "xyz"},

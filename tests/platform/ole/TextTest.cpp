@@ -27,3 +27,16 @@ TEST(Text, NumbersAreReadStrictly) {
   EXPECT_FALSE(TryStrToInt64("+-1", integer));
   EXPECT_EQ(StrToIntDef("4294967296", -1), -1);
 }
+
+TEST(Text, AnsiSameTextFoldsTheCaseOfEveryScript) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"Éé", "éÉ", true}, {"ΣΑ", "σα", true},  {"组合", "组合", true}, {"é", "e", false},
+      {"a\xff", "A\xff", true},  // not UTF-8: ASCII letters only
+      {"\xc9", "\xe9", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AnsiSameText(c.a, c.b), c.same) << c.a << " " << c.b;
+}
