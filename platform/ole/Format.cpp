@@ -136,16 +136,14 @@ class Formatter {
     double value = arg.ToDouble();
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    char buffer[512];
     if (type == 'e' || type == 'g') {
       int digits = precision < 0 ? 15 : std::clamp(precision, 1, 18);  // a double holds no more digits
       if (type == 'g') return FloatToGeneralText(value, digits);
-      std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, HalfAwayFromZero(value, digits, false));
-      return ExponentThreeDigits(buffer);
+      return ExponentThreeDigits(FloatToScientificText(value, digits));
     }
     int decimals = precision < 0 ? 2 : std::min(precision, 18);
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, HalfAwayFromZero(value, decimals, true));
-    return type == 'f' ? std::string(buffer) : Thousands(buffer);
+    std::string text = FloatToFixedText(value, decimals);
+    return type == 'f' ? text : Thousands(text);
   }
 
   static std::string ExponentThreeDigits(std::string text) {
