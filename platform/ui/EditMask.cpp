@@ -135,12 +135,18 @@ bool EditMask::FormatByPieces(const std::u32string& value, std::u32string& resul
       pieceEnd = value.find(literals, taken);
       if (pieceEnd == std::u32string::npos) return false;
     }
-    const size_t pieceLength = pieceEnd - taken;
+    // A piece longer than its run keeps the characters on its aligned side.
     const size_t runLength = runEnd - i;
-    if (pieceLength > runLength) return false;
+    size_t pieceStart = taken;
+    size_t pieceLength = pieceEnd - taken;
+    if (pieceLength > runLength) {
+      if (!FSaveLiterals) return false;
+      if (FAlignRight) pieceStart += pieceLength - runLength;
+      pieceLength = runLength;
+    }
     const size_t start = FAlignRight ? i + runLength - pieceLength : i;
     for (size_t k = 0; k < pieceLength; ++k) {
-      const char32_t ch = value[taken + k];
+      const char32_t ch = value[pieceStart + k];
       if (!IsBlankInput(ch, FBlank)) result[start + k] = Accept(FPositions[start + k], ch);
     }
     taken = pieceEnd + literals.size();
@@ -181,6 +187,13 @@ std::string EditMask::TextOf(std::string_view editText) const {
     const bool literal = FPositions[i].Kind == MaskCharKind::Literal;
     if (literal && !FSaveLiterals) continue;
     result.push_back(normalised[i] == Empty ? U' ' : normalised[i]);
+  }
+  if (!FSaveLiterals) {
+    // Without literals the value loses the blanks on the side the text is not aligned to.
+    if (FAlignRight)
+      result.erase(0, std::min(result.find_first_not_of(U' '), result.size()));
+    else
+      result.erase(result.find_last_not_of(U' ') + 1);
   }
   return FromCodePoints(result);
 }

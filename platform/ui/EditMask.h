@@ -14,7 +14,8 @@
 //
 // Two texts belong to a masked edit: the edit text (what the control shows: every position, with
 // literals and the blank character in empty positions) and the text (the value: empty positions
-// as blanks, literals only when the mask keeps them). Texts are UTF-8; positions count characters.
+// as blanks, literals only when the mask keeps them; without kept literals the blanks at the end,
+// or at the start with "!", are dropped). Texts are UTF-8; positions count characters.
 
 #include <string>
 #include <string_view>
@@ -45,11 +46,13 @@ class EditMask {
   std::string BlankEditText() const;
   // The edit text for a text assigned to the edit. When the text holds the mask's literals in
   // order, each piece between them goes into its run of input positions (aligned left, or right
-  // with "!"). Otherwise the text is read position by position: with literals kept, every
+  // with "!"); with literals kept, a piece longer than its run gives it its first characters (its
+  // last ones with "!"). Otherwise the text is read position by position: with literals kept, every
   // literal position takes a character of the text; without, only where the text holds that very
   // literal. Characters a position does not accept leave it empty.
   std::string FormatText(std::string_view text) const;
-  // The text of an edit text: empty positions as blanks, literals only when kept.
+  // The text of an edit text: empty positions as blanks, literals only when kept; without kept
+  // literals, trailing blanks (leading ones with "!") dropped.
   std::string TextOf(std::string_view editText) const;
   // The characters entered in an edit text, without literals and empty positions.
   std::string EnteredText(std::string_view editText) const;

@@ -28,12 +28,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Order numbers: literal dropped from the value, blanks for empty positions.
         FormatCase{OrderMask, "ZZ0120050001   ", "ZZ01-20050001   ", "ZZ0120050001   "},
-        // "!" aligns a short text to the right, leaving leading blanks.
-        FormatCase{OrderMask, "AB12", "    -       AB12", "           AB12"},
-        FormatCase{OrderMask, "", "    -           ", "               "},
+        // "!" aligns a short text to the right; the value drops the leading blanks.
+        FormatCase{OrderMask, "AB12", "    -       AB12", "AB12"},
+        FormatCase{OrderMask, "", "    -           ", ""},
+        // Without kept literals the value drops the blanks of empty positions on the unaligned side.
+        FormatCase{"9999;0;_", "12", "12__", "12"},
+        FormatCase{"!9999;0;_", "12", "__12", "12"},
+        FormatCase{"cccc;0;_", "a b", "a_b_", "a b"},  // a blank inside stays
         // A text holding the literals is split at them, each piece aligned within its positions.
         FormatCase{"!aaaa\\-aaaaaaaaaaa;1; ", "ZZ01-20050001", "ZZ01-   20050001", "ZZ01-   20050001"},
         FormatCase{"9999/99/99;1;_", "2005/1/2", "2005/1_/2_", "2005/1 /2 "},
+        // A piece longer than its positions is cut to them on the side away from the alignment.
+        FormatCase{"!99/99/00;1;_", "23/1/2009", "23/_1/09", "23/ 1/09"},
+        FormatCase{"cc-cc@cc;1;_", "123-456@789", "12-45@78", "12-45@78"},
         // The date masks of the five display types keep their literals.
         FormatCase{"9999/99/99;1; ", "2005/12/31", "2005/12/31", "2005/12/31"},
         FormatCase{"99-99-9999;1; ", "12-31-2005", "12-31-2005", "12-31-2005"},
@@ -48,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The blank character shows in the edit only; the value has blanks.
         FormatCase{"99/99/99;1;_", "", "__/__/__", "  /  /  "},
         FormatCase{"999", "1", "1__", "1  "},
-        FormatCase{"999;0", "12", "12_", "12 "},
+        FormatCase{"999;0", "12", "12_", "12"},
         // Characters a position does not take leave it empty.
         FormatCase{"000;1;_", "1a3", "1_3", "1 3"},
         FormatCase{"LLL;1;_", "a1b", "a_b", "a b"},

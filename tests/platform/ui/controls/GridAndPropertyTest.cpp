@@ -147,6 +147,10 @@ TEST(ReformatMaskText, RendersATextUnderAnotherMask) {
       {"2005/12/31", "9999/99/99;1; ", "9999-99-99;1;_", "2005-12-31"},
       {"    /  /  ", "9999/99/99;1; ", "", ""},
       {"plain", "", "", "plain"},
+      // Into a mask without kept literals: no blanks of empty positions on the unaligned side.
+      {"12", "9999;1;_", "9999;0;_", "12"},
+      {"12", "!9999;1;_", "!9999;0;_", "12"},
+      {"123-456@789", "cc-cc@cc;1;_", "cc-cc@cc;0;_", "124578"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReformatMaskText(c.Text, c.Mask, c.NewMask), c.Result) << c.Text;
 }
