@@ -113,8 +113,15 @@ typedef KwController* (*KwGetControllerProc)(void);
 typedef void (*KwGetLastErrorProc)(KwWideString* result);
 /* The plug-in's automation object, with a new reference the caller releases. It finds controls by
  * name path, reads and sets their properties, focuses, types, presses keys, clicks, chooses items,
- * processes posted messages and runs the modal driver the host registers. */
+ * processes posted messages and runs the modal driver the host registers. Its members are listed
+ * in kw_automation.h. */
 typedef KwDispatch* (*KwGetAutomationProc)(void);
+
+/* The same entries as functions, for a host that links a plug-in directly instead of loading it.
+ * A plug-in exports these three names and nothing else. */
+KW_API KwController* GetController(void);
+KW_API void GetLastErrorText(KwWideString* result);
+KW_API KwDispatch* GetAutomationObject(void);
 
 /* ---- layout checks (64-bit) ------------------------------------------------------------------ */
 KW_STATIC_ASSERT(sizeof(KwControllerVtbl) == 18 * sizeof(void (*)(void)), "the table has 18 slots");

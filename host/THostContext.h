@@ -1,0 +1,32 @@
+#pragma once
+// What the host's object and its services share: the company database, the language of message
+// texts, the answers a scenario has queued for the lookup window, the date shortcut and the phrase
+// picker (a headless host has no user to pick them), and a record of the calls the plug-in made.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TCompanyStore.h"
+#include "Variant.h"
+
+struct THostCall {
+  std::string Member;
+  std::string Detail;
+};
+
+struct THostContext {
+  std::shared_ptr<TCompanyStore> Store;
+  int MessageCodePage = 936;  // 936 simplified Chinese, 950 traditional Chinese, else English
+  int32_t ProductID = 1;
+  int32_t VersionType = 1;
+  // Answers of the lookup window: rows (an array of arrays), or empty for a cancelled lookup.
+  std::deque<Variant> LookupAnswers;
+  // Answers of the date shortcut, YYYYMMDD; empty text for a cancelled one.
+  std::deque<std::string> DateAnswers;
+  std::deque<std::string> PhraseAnswers;
+  std::vector<THostCall> Calls;
+
+  void Record(std::string member, std::string detail) { Calls.push_back({std::move(member), std::move(detail)}); }
+};

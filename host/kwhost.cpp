@@ -1,0 +1,154 @@
+// kwhost: a host for report plug-ins. `setup` writes an installation's settings; `run` loads a
+// plug-in and drives its report form through a scenario, headless, printing what happened as JSON.
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "Registry.h"
+#include "SystemInfo.h"
+#include "THostSetup.h"
+#include "TOrvaneIniC.h"
+#include "TOrvaneIniS.h"
+#include "TScenarioRunner.h"
+#include "Text.h"
+
+namespace {
+
+// Exit statuses.
+constexpr int ExitOk = 0;
+constexpr int ExitStepFailed = 1;
+constexpr int ExitUsage = 2;
+constexpr int ExitEnvironment = 3;
+
+void Diagnose(const std::string& text) { std::cerr << "kwhost: " << text << std::endl; }
+
+int Setup(THostSetup::Options options) {
+  if (options.RegistryFile.empty()) options.RegistryFile = Registry::DefaultFileName();
+  try {
+    THostSetup::Write(options);
+  } catch (const std::exception& e) {
+    Diagnose(std::string("setup: ") + e.what());
+    return ExitEnvironment;
+  }
+  Diagnose("wrote " + options.RegistryFile + " and the settings in " + THostSetup::ClientFolder(options.Folder) +
+           " and " + THostSetup::ServerFolder(options.Folder));
+  return ExitOk;
+}
+
+// The company database the server settings name (a relative name lies in the server folder).
+std::string SettingsDatabase() {
+  TOrvaneIniS settings;
+  const Variant& db = settings.DBSettings();
+  std::string name = db.IsArray() ? Trim(VarToStr(db.At(0, 4))) : std::string();
+  if (name.empty()) return {};
+  return name.front() == '/' ? name : settings.ServerPath() + name;
+}
+
+int MessageCodePage() {
+  TOrvaneIniC settings;
+  std::string codePage = settings.UICodePage();
+  return codePage == "950" ? 950 : codePage == "936" ? 936 : 437;
+}
+
+struct RunOptions {
+  std::string Plugin;
+  std::string Scenario;
+  std::string Database;
+  std::string Registry;
+  int ProductID = 1;
+};
+
+int Run(const RunOptions& options) {
+  if (!options.Registry.empty()) setenv("KW_REGISTRY_FILE", options.Registry.c_str(), 1);
+  nlohmann::json scenario;
+  try {
+    std::ifstream in(options.Scenario);
+    if (!in) throw std::runtime_error("cannot read " + options.Scenario);
+    scenario = nlohmann::json::parse(in);
+  } catch (const std::exception& e) {
+    Diagnose("scenario: " + std::string(e.what()));
+    return ExitUsage;
+  }
+  auto context = std::make_shared<THostContext>();
+  context->ProductID = options.ProductID;
+  try {
+    std::string database = options.Database.empty() ? SettingsDatabase() : options.Database;
+    if (database.empty()) throw std::runtime_error("no company database: give --database or run kwhost setup");
+    context->Store = std::make_shared<TCompanyStore>(database, false);
+    context->MessageCodePage = MessageCodePage();
+  } catch (const std::exception& e) {
+    Diagnose(e.what());
+    return ExitEnvironment;
+  }
+  std::unique_ptr<TPluginLibrary> plugin;
+  try {
+    plugin = std::make_unique<TPluginLibrary>(options.Plugin);
+  } catch (const std::exception& e) {
+    Diagnose("plug-in: " + std::string(e.what()));
+    return ExitEnvironment;
+  }
+  try {
+    TScenarioRunner runner(*plugin, context, scenario);
+    nlohmann::json report = runner.Run();
+    std::cout << report.dump(2) << std::endl;
+    if (report.value("ok", false)) return ExitOk;
+    for (const auto& step : report["steps"])
+      if (!step.value("ok", true))
+        Diagnose("step " + std::to_string(step["step"].get<int>()) + " (" + step["do"].get<std::string>() +
+                 ") failed: " + step.value("error", ""));
+    for (const auto& problem : report["problems"]) Diagnose(problem.get<std::string>());
+    if (report.contains("error")) Diagnose(report["error"].get<std::string>());
+    if (report.contains("controller")) Diagnose(report["controller"].get<std::string>());
+    return ExitStepFailed;
+  } catch (const std::invalid_argument& e) {
+    Diagnose("scenario: " + std::string(e.what()));
+    return ExitUsage;
+  } catch (const std::exception& e) {
+    Diagnose(e.what());
+    return ExitEnvironment;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Host for report plug-ins: writes an installation's settings, or loads a plug-in and drives "
+               "its report form through a scenario without a display.\n"
+               "Exit status: 0 success, 1 a step failed, 2 wrong usage or scenario, 3 the plug-in, "
+               "database or settings could not be used."};
+  app.require_subcommand(1);
+
+  THostSetup::Options setup;
+  setup.ServerLibrary = ProgramFolder() + "libRuvariVodivovO.so";
+  CLI::App* setupCommand = app.add_subcommand("setup", "write the registry file and the client and server settings");
+  setupCommand->add_option("-f,--folder", setup.Folder, "installation folder (gets client/ and server/)")->required();
+  setupCommand->add_option("-d,--database", setup.Database, "company database file (made by seed)")->required();
+  setupCommand->add_option("-l,--language", setup.Language, "936 simplified Chinese, 950 traditional Chinese, 437 English")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"936", "950", "437"}));
+  setupCommand->add_option("--server", setup.ServerAddress, "application server address (127.0.0.1: in process)")->capture_default_str();
+  setupCommand->add_option("--port", setup.ServerPort, "application server port")->capture_default_str()->check(CLI::Range(1, 65535));
+  setupCommand->add_option("--registry", setup.RegistryFile, "registry file to write (default: $KW_REGISTRY_FILE, else ~/.config/kwt/registry.reg)");
+  setupCommand->add_option("--server-library", setup.ServerLibrary, "the in-process application server's library")->capture_default_str();
+
+  RunOptions run;
+  CLI::App* runCommand = app.add_subcommand("run", "drive a plug-in's report form through a scenario (format: host/README.md)");
+  runCommand->add_option("-p,--plugin", run.Plugin, "plug-in library file (libZELR07C.so)")->required();
+  runCommand->add_option("-s,--scenario", run.Scenario, "scenario file (JSON)")->required();
+  runCommand->add_option("-d,--database", run.Database, "company database (default: the one the server settings name)");
+  runCommand->add_option("--registry", run.Registry, "registry file (default: $KW_REGISTRY_FILE, else ~/.config/kwt/registry.reg)");
+  runCommand->add_option("--product-id", run.ProductID, "the host's product ID")->capture_default_str();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return ExitUsage;
+  }
+  if (*setupCommand) return Setup(setup);
+  return Run(run);
+}
