@@ -16,6 +16,12 @@ constexpr int LastYear = 9999;
 
 bool IsDisplayType(int displayType) { return displayType >= 1 && displayType <= 5; }
 
+// The date of an eight-character "YYYYMMDD" text; false when the text names no existing date.
+bool TryDecodeYMD(std::string_view text, double& date) {
+  return text.size() == 8 && TryEncodeDate(StrToIntDef(text.substr(0, 4), 0), StrToIntDef(text.substr(4, 2), 0),
+                                           StrToIntDef(text.substr(6, 2), 0), date);
+}
+
 }  // namespace
 
 std::string DateToDisplayStr(int displayType, std::string_view separator, double date) {
@@ -71,22 +77,14 @@ double DisplayStrToDate(std::string_view text, int displayType, std::string_view
 }
 
 double YMDStrToDate(std::string_view text) {
-  if (text.size() != 8) return 0;
-  int year = StrToIntDef(text.substr(0, 4), 0);
-  int month = StrToIntDef(text.substr(4, 2), 0);
-  int day = StrToIntDef(text.substr(6, 2), 0);
   double date = 0;
-  if (year == 0 || month == 0 || day == 0 || !TryEncodeDate(year, month, day, date)) return 0;
-  return date;
+  return TryDecodeYMD(text, date) ? date : 0;
 }
 
 bool IsValidYMDStr(std::string_view text) {
   if (text.empty()) return true;
-  // Checked on the date's parts: day number 0 (30 December 1899) is a date like any other here.
-  double date = 0;
-  return text.size() == 8 && TryEncodeDate(StrToIntDef(text.substr(0, 4), 0), StrToIntDef(text.substr(4, 2), 0),
-                                           StrToIntDef(text.substr(6, 2), 0), date) &&
-         text >= "17530101" && text <= "99991231";
+  double date = 0;  // day number 0 (30 December 1899) is a valid date here
+  return TryDecodeYMD(text, date) && text >= "17530101" && text <= "99991231";
 }
 
 std::string IncYMDStr(const Variant& date, std::string_view unit, int n) {
