@@ -101,7 +101,8 @@ void TComponentRead::ReadItem(const Variant& index) {
 void TComponentRead::ReadAttribute(const XmlNode& attribute) {
   TObject* target = FComponent;
   std::string value = attribute.Text();
-  std::string_view rest = attribute.Name();
+  std::string path = attribute.Name();
+  std::string_view rest = path;
   std::string lastSegment;
   while (true) {
     size_t dot = rest.find('.');
