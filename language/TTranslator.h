@@ -22,9 +22,10 @@ class TTranslator {
   // and "Get Library Procedure Address Error!" when an export is missing.
   explicit TTranslator(std::string_view folder = {});
 
-  // Simplified to traditional ("简体中文" gives "簡體中文").
+  // Simplified to traditional ("简体中文" gives "簡體中文"). Raises ETranslatorError when the
+  // library refuses the text (not valid UTF-8, or its dictionaries cannot be read).
   std::string ToBig5(const std::string& text) const;
-  // Traditional to simplified.
+  // Traditional to simplified; raises as ToBig5 does.
   std::string ToGB(const std::string& text) const;
 
  private:

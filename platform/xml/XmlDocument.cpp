@@ -18,7 +18,8 @@ void MarkUtf8(xmlDoc* document) {
 }
 
 std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> NewDocument() {
-  std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> document(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")), xmlFreeDoc);
+  std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> document(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")),
+                                                       xmlFreeDoc);
   if (!document) throw std::bad_alloc();
   MarkUtf8(document.get());
   return document;
@@ -68,7 +69,9 @@ XmlNode XmlDocument::CreateRoot(std::string_view name) {
 
 XmlNode XmlDocument::DocumentNode() const { return XmlNode(reinterpret_cast<xmlNode*>(Document())); }
 
-std::vector<XmlNode> XmlDocument::SelectNodes(std::string_view xpath) const { return DocumentNode().SelectNodes(xpath); }
+std::vector<XmlNode> XmlDocument::SelectNodes(std::string_view xpath) const {
+  return DocumentNode().SelectNodes(xpath);
+}
 
 XmlNode XmlDocument::SelectSingleNode(std::string_view xpath) const { return DocumentNode().SelectSingleNode(xpath); }
 

@@ -79,7 +79,9 @@ void XmlParser::ParseFile(const std::string& fileName) {
   if (ReadFile(fileName, bytes)) ParseBytes(bytes, FileEncodingOverride(bytes), fileName);
 }
 
-XmlParser::TDocumentPtr XmlParser::TakeDocument() { return std::exchange(FDocument, TDocumentPtr(nullptr, xmlFreeDoc)); }
+XmlParser::TDocumentPtr XmlParser::TakeDocument() {
+  return std::exchange(FDocument, TDocumentPtr(nullptr, xmlFreeDoc));
+}
 
 void XmlParser::Fail(int code, std::string reason) {
   FDocument.reset();
@@ -98,7 +100,8 @@ std::size_t XmlParser::ExpandedSize(xmlEntity* entity, int depth) {
   FEntitySizes[entity] = TooMuch;  // what a reference back to this entity while it is measured costs
   std::string_view text = entity->content ? reinterpret_cast<const char*>(entity->content) : "";
   std::size_t size = text.size();
-  for (std::size_t at = text.find('&'); at != std::string_view::npos && size <= MaxEntityText; at = text.find('&', at + 1)) {
+  for (std::size_t at = text.find('&'); at != std::string_view::npos && size <= MaxEntityText;
+       at = text.find('&', at + 1)) {
     std::size_t end = text.find(';', at);
     if (end == std::string_view::npos) break;
     std::string name(text.substr(at + 1, end - at - 1));
@@ -129,7 +132,8 @@ bool XmlParser::ReadFile(const std::string& fileName, std::string& bytes) {
 }
 
 void XmlParser::ParseBytes(std::string_view bytes, const char* encoding, const std::string& fileName) {
-  if (bytes.size() > XmlDocument::MaxSize) return Fail(XmlParseError::TooLarge, "XML text is larger than the size limit");
+  if (bytes.size() > XmlDocument::MaxSize)
+    return Fail(XmlParseError::TooLarge, "XML text is larger than the size limit");
   if (bytes.empty()) return Fail(XML_ERR_DOCUMENT_EMPTY, "Document is empty");
   InitLibrary();
   XmlErrorTrap trap;
@@ -143,10 +147,11 @@ void XmlParser::ParseBytes(std::string_view bytes, const char* encoding, const s
   context->sax->entityDecl = OnEntityDeclaration;
   context->sax->getEntity = OnEntityReference;
   if (!fileName.empty() && context->input && !context->input->filename)
-    context->input->filename = reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(fileName.c_str())));
+    context->input->filename = reinterpret_cast<char*>(xmlCharStrdup(fileName.c_str()));
   xmlParseDocument(context.get());
   FDocument.reset(std::exchange(context->myDoc, nullptr));
-  if (FRefusedEntity) return Fail(XmlParseError::ExternalEntity, "External entity '" + *FRefusedEntity + "' is not allowed");
+  if (FRefusedEntity)
+    return Fail(XmlParseError::ExternalEntity, "External entity '" + *FRefusedEntity + "' is not allowed");
   if (EntitiesTooMuch())
     return Fail(XmlParseError::EntityExpansion, "Entity references beyond " + std::to_string(MaxEntityReferences) +
                                                     " references or " + std::to_string(MaxEntityText) + " bytes");

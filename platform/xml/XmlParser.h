@@ -57,8 +57,9 @@ class XmlParser {
   std::size_t ExpandedSize(_xmlEntity* entity, int depth);
   // Handlers of the parse (the parser context's private pointer is the XmlParser): entity
   // declarations, where external entities are refused, and entity look-ups, which are counted.
-  static void OnEntityDeclaration(void* context, const unsigned char* name, int type, const unsigned char* publicId,
-                                  const unsigned char* systemId, unsigned char* content);
+  static void OnEntityDeclaration(void* context, const unsigned char* name, int type,
+                                  const unsigned char* publicId, const unsigned char* systemId,
+                                  unsigned char* content);
   static _xmlEntity* OnEntityReference(void* context, const unsigned char* name);
 
   TDocumentPtr FDocument;

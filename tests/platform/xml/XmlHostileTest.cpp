@@ -78,8 +78,8 @@ TEST(XmlHostileTest, ExternalEntitiesAndDocumentsAreNeverRead) {
       {"parameter entity", "<!DOCTYPE a [<!ENTITY % p SYSTEM \"file://DTD\"> %p;]><a>&s;</a>", true},
       {"public identifier", "<!DOCTYPE a [<!ENTITY e PUBLIC \"-//X//Y\" \"file://SECRET\">]><a>&e;</a>", true},
       {"external DTD", "<!DOCTYPE a SYSTEM \"file://DTD\"><a>&s;</a>", false},
-      {"XInclude", "<a xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"file://SECRET\" parse=\"text\"/></a>",
-       false},
+      {"XInclude",
+       "<a xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"file://SECRET\" parse=\"text\"/></a>", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Label);
