@@ -1,0 +1,218 @@
+// The condition form's two channels to data: the host's services (counter, validator, lookup),
+// called late-bound by name, and the application server's program object, reached over the
+// socket connection or created on this computer.
+
+#include "ClassRegistry.h"
+#include "DynamicLibrary.h"
+#include "FilePath.h"
+#include "LocalServerResolver.h"
+#include "SystemInfo.h"
+#include "TApplication.h"
+#include "TOrvaneIniC.h"
+#include "TOrvaneIniS.h"
+#include "TSocketConnection.h"
+#include "TfrmBaseGene.h"
+#include "Text.h"
+#include "TypInfo.h"
+
+namespace {
+constexpr const char* LocalAddress = "127.0.0.1";
+
+bool IsInventoryClassKey(const std::string& upperName) {
+  return upperName == "SYS007" || upperName == "SYS008" || upperName == "SYS009" || upperName == "SYS010";
+}
+
+std::string InventoryClassName(const std::string& upperName, bool english) {
+  const int n = upperName.back() - '7';
+  static const char* const Chinese[] = {"商品分类方式一", "商品分类方式二", "商品分类方式三", "商品分类方式四"};
+  static const char* const English[] = {"Inv.Cate.1", "Inv.Cate.2", "Inv.Cate.3", "Inv.Cate.4"};
+  return english ? English[n] : Chinese[n];
+}
+}  // namespace
+
+void TfrmBaseGene::CreateHostServices() {
+  try {
+    CounterService = CallMethod(HostObject, "Com_Counter");
+    SysInfoValue("");
+    CompanyTitle = SysInfoValue("KWT002");
+  } catch (const std::exception&) {
+    CounterService = Variant();
+  }
+  try {
+    ValidatorService = CallMethod(HostObject, "Com_Validator");
+  } catch (const std::exception&) {
+    ValidatorService = Variant();
+  }
+}
+
+void TfrmBaseGene::CreateLookupService() {
+  if ((OptionFlags & 4) == 0) return;
+  try {
+    LookupService = CallMethod(HostObject, "Com_F2Window");
+  } catch (const std::exception&) {
+    LookupService = Variant();
+  }
+}
+
+std::string TfrmBaseGene::SysInfoValue(const std::string& name) {
+  if (name.empty()) {
+    if (CounterService.IsBlank()) return {};
+    Variant company(CompanyID);
+    Variant info = CallMethod(CounterService, "GetSysInfo", {company});
+    if (!info.IsArray() || info.DimCount() != 2) return {};
+    for (int i = info.LowBound(2); i <= info.HighBound(2); ++i)
+      SysInfo.SetValue(VarToStr(info.At(info.LowBound(1), i)), VarToStr(info.At(info.LowBound(1) + 1, i)));
+    return {};
+  }
+  std::string value;
+  try {
+    value = SysInfo.Values(name);
+  } catch (const std::exception&) {
+    value.clear();
+  }
+  const std::string upperName = UpperCase(name);
+  if (value.empty() && IsInventoryClassKey(upperName)) return InventoryClassName(upperName, UICodePage() == "437");
+  if (!value.empty() && Converted) value = VarToStr(DataToUI(Variant(value)));
+  return value;
+}
+
+bool TfrmBaseGene::ConnectServer(TSocketConnection* connection) {
+  try {
+    connection->Close();
+    TOrvaneIniC settings;
+    if (!MessageCodes.empty()) {
+      ShowMessageCode(MessageCodes);
+      return false;
+    }
+    const Variant& servers = settings.ServerList();
+    if (servers.IsArray() && servers.DimCount() == 2 && servers.HighBound(2) >= servers.LowBound(2)) {
+      const int first = servers.LowBound(2);
+      connection->SetAddress(VarToStr(servers.At(servers.LowBound(1), first)));
+      connection->SetObjectBroker(nullptr);
+      connection->SetPort(servers.At(servers.LowBound(1) + 1, first).ToInt());
+    }
+    return true;
+  } catch (const std::exception& error) {
+    LogError(error.what());
+    return false;
+  }
+}
+
+bool TfrmBaseGene::CreateServerObject() {
+  try {
+    ServerObject = Variant();
+    if (MainMidas->Connected()) MainMidas->Close();
+    LocalServer = MainMidas->Address() == LocalAddress;
+    if (LocalServer) {
+      LocalServerResolver::Install();
+      DispatchPtr server = CreateOleObject(MainMidas->ServerName());
+      MainMidas->SetAppServer(server);
+      ServerObject = Variant(server);
+    } else {
+      MainMidas->Open();
+      if (MainMidas->Connected()) ServerObject = Variant(MainMidas->AppServer());
+    }
+    return true;
+  } catch (const std::exception& error) {
+    LogError(error.what());
+    return false;
+  }
+}
+
+bool TfrmBaseGene::CheckMasterValue(const std::string& table, const std::string& kind, bool query, Variant& row,
+                                    const Variant& params) {
+  bool found = false;
+  try {
+    if (ValidatorService.IsBlank()) return false;
+    Variant dataParams = UIToData(params);
+    DispatchPtr validator = ValidatorService.ToDispatch();
+    try {
+      validator->Set("ProductID", Variant(ProductID));
+    } catch (const std::exception&) {
+    }
+    try {
+      validator->Set("BaseLimited", Variant(BaseLimited));
+    } catch (const std::exception&) {
+    }
+    std::vector<Variant> args{Variant(table), Variant(kind), Variant(DatabaseName), dataParams, Variant()};
+    found = validator->Invoke(query ? "QueryData" : "CheckValue", InvokeKind::Method, args).ToBool();
+    row = args[4];
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (Converted) row = DataToUI(row);
+  return found;
+}
+
+bool TfrmBaseGene::CheckValueWithMessage(const std::string& table, const std::string& kind,
+                                         const std::string& severity, int index, Variant& value,
+                                         const Variant& params) {
+  if (CancelIsActive()) return true;
+  Variant row;
+  if (!params.Deref().IsBlank() && !CheckMasterValue(table, kind, index == -2, row, params)) {
+    const std::string detail = GetMessageText("I", "000008");
+    if (severity == "E") ShowMessageCode("E;000001;" + detail);
+    if (severity == "W") ShowMessageCode("W;000004;" + detail);
+    return false;
+  }
+  value = Variant();
+  if (row.IsBlank()) return true;
+  if (!row.IsArray() || index < row.LowBound() || index > row.HighBound())
+    value = row;
+  else
+    value = row[index];
+  return true;
+}
+
+void TfrmBaseGene::LookupData(const std::string& table, const std::string& kind, Variant& result, bool multiSelect,
+                              const std::string& extra, const Variant& params) {
+  result = Variant();
+  if (LookupService.IsBlank()) return;
+  try {
+    Variant request = Variant::Array(0, 18);
+    request[0] = Variant(table);
+    request[1] = Variant(kind);
+    request[2] = UIToData(params);
+    request[3] = Variant(multiSelect);
+    request[4] = UIToData(Variant(extra));
+    request[5] = Variant(CompanyID);
+    request[6] = Variant(DatabaseName);
+    request[7] = Variant(static_cast<int64_t>(Handle()));
+    request[8] = Variant(1);
+    request[9] = Variant(false);
+    request[10] = Variant(ProductID);
+    request[11] = request[12] = request[13] = Variant("");
+    request[14] = Variant(BaseLimited);
+    request[15] = Variant(RightCharEight);
+    request[16] = Variant(RightCharSeven);
+    request[17] = HostObject;
+    request[18] = Variant(UserID);
+    result = CallMethod(LookupService, "F2GetData", {request});
+    if (Converted) result = DataToUI(result);
+  } catch (const std::exception& error) {
+    result = Variant();
+    LogError(error.what());
+  }
+}
+
+void TfrmBaseGene::LoadPhrase(TControl* control) {
+  if (!control || LookupService.IsBlank()) return;
+  try {
+    Variant phrase = CallMethod(LookupService, "GetPhrase",
+                                {Variant(UserID), Variant(DatabaseName), Variant(static_cast<int64_t>(Handle()))});
+    if (Converted) phrase = DataToUI(phrase);
+    const std::string text = VarToStr(phrase);
+    if (!text.empty()) control->SetText(text);
+  } catch (const std::exception& error) {
+    LogError(error.what());
+  }
+}
+
+void TfrmBaseGene::GetCounterValue(const std::string& name, const Variant& params, Variant& value) {
+  value = Variant();
+  if (CounterService.IsBlank()) return;
+  value = CallMethod(CounterService, "GetCounter",
+                     {Variant(UpperCase(name)), params,
+                      Variant::ArrayOf({Variant(CompanyID), Variant(DatabaseName)})});
+  if (Converted) value = DataToUI(value);
+}
