@@ -11,6 +11,32 @@ const ClassInfo& TObject::StaticClass() {
   return *info;
 }
 
+namespace {
+
+// The flag of objects whose destruction began before anyone asked for a weak reference to them.
+// Never destroyed, so that objects going away at exit can still take it.
+const std::shared_ptr<bool>& EndedLife() {
+  static const auto* ended = new std::shared_ptr<bool>(std::make_shared<bool>(false));
+  return *ended;
+}
+
+}  // namespace
+
+TObject::~TObject() { EndLife(); }
+
+std::shared_ptr<const bool> TObject::LifeFlag() const {
+  if (!FLife) FLife = std::make_shared<bool>(true);
+  return FLife;
+}
+
+void TObject::EndLife() noexcept {
+  if (!FLife) {
+    FLife = EndedLife();
+    return;
+  }
+  *FLife = false;
+}
+
 void TObject::DispatchMessage(TMessage& message) {
   if (const MessageHandler* handler = ClassType().FindMessageHandler(message.Msg)) {
     (*handler)(*this, message);
@@ -27,9 +53,11 @@ void TObject::Free() {
   try {
     BeforeDestruction();
   } catch (...) {
+    EndLife();
     delete this;
     throw;
   }
+  EndLife();
   delete this;
 }
 

@@ -8,6 +8,10 @@
 // An exception from BeforeDestruction (a handler of OnDestroy, say) does not keep the object
 // alive: Free deletes it all the same and lets the exception go on. Destructors and deleters free
 // what they own with FreeQuietly, which drops it, since an exception must not leave a destructor.
+//
+// Whether an object still exists is asked through a TWeakRef taken while it did (TWeakRef.h),
+// never by its address: the weak references share a flag with the object, which the object clears
+// when it is destroyed.
 
 #include <memory>
 #include <string>
@@ -22,7 +26,7 @@ class TObject {
   TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
-  virtual ~TObject() = default;
+  virtual ~TObject();
 
   static const ClassInfo& StaticClass();
   virtual const ClassInfo& ClassType() const { return StaticClass(); }
@@ -44,6 +48,14 @@ class TObject {
   void FreeQuietly() noexcept;
 
  private:
+  template <class T>
+  friend class TWeakRef;
+  // The flag the weak references to this object share: true until the object's destruction
+  // begins (after BeforeDestruction when freed, else in the destructor).
+  std::shared_ptr<const bool> LifeFlag() const;
+  void EndLife() noexcept;
+
+  mutable std::shared_ptr<bool> FLife;
   bool FFreeing = false;
 };
 

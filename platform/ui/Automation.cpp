@@ -100,9 +100,9 @@ void Automation::Focus(std::string_view path) {
 
 void Automation::Type(std::string_view path, std::string_view text) {
   Focus(path);
-  auto* control = dynamic_cast<TWinControl*>(&GetControl(path));
+  const TWeakRef<TWinControl> control(dynamic_cast<TWinControl*>(&GetControl(path)));
   for (char32_t c : ToCodePoints(text)) {
-    if (!TControl::Alive(control)) throw EAutomationError(std::string(path) + " went away while typing");
+    if (!control) throw EAutomationError(std::string(path) + " went away while typing");
     if (!IsTypedKey(c)) {
       control->Perform(WM_CHAR, c);
       continue;
@@ -110,23 +110,23 @@ void Automation::Type(std::string_view path, std::string_view text) {
     uint16_t key = VirtualKeyOf(c);
     TShiftState shift = (c >= 'A' && c <= 'Z') ? SetOf(ssShift) : NoShift;
     control->Perform(WM_KEYDOWN, key, KeyLParam(shift));
-    if (TControl::Alive(control)) control->Perform(WM_CHAR, c);
-    if (TControl::Alive(control)) control->Perform(WM_KEYUP, key, KeyLParam(shift));
+    if (control) control->Perform(WM_CHAR, c);
+    if (control) control->Perform(WM_KEYUP, key, KeyLParam(shift));
   }
 }
 
 void Automation::PressKey(uint16_t key, TShiftState shift) {
   TForm* form = ActiveForm();
   if (!form) throw EAutomationError("No active form to press a key on");
-  TWinControl* target = form->Focus().FocusedControl();
-  if (!target) target = form;
+  TWinControl* focused = form->Focus().FocusedControl();
+  const TWeakRef<TWinControl> target(focused ? focused : form);
   // A key taken as a dialog key (Tab, a default button's Enter) produces no character; a key
   // consumed by key-down handlers still does, as on the desktop.
   bool dialogKey = target->Perform(WM_KEYDOWN, key, KeyLParam(shift)) == KeyTakenByDialog;
-  if (!TControl::Alive(target)) return;
+  if (!target) return;
   char32_t c = CharOfKey(key, shift);
   if (c != 0 && !dialogKey) target->Perform(WM_CHAR, c);
-  if (TControl::Alive(target)) target->Perform(WM_KEYUP, key, KeyLParam(shift));
+  if (target) target->Perform(WM_KEYUP, key, KeyLParam(shift));
 }
 
 void Automation::ClickControl(TControl& control) {
@@ -138,12 +138,12 @@ void Automation::ClickControl(TControl& control) {
 void Automation::Click(std::string_view path) { ClickControl(GetControl(path)); }
 
 void Automation::DoubleClick(std::string_view path) {
-  TControl& control = GetControl(path);
-  ClickControl(control);
-  if (!TControl::Alive(&control)) return;
-  LPARAM at = MouseLParam(control.GetWidth() / 2, control.GetHeight() / 2);
-  control.Perform(WM_LBUTTONDBLCLK, SetOf(ssLeft), at);
-  if (TControl::Alive(&control)) control.Perform(WM_LBUTTONUP, 0, at);
+  const TWeakRef<TControl> control(&GetControl(path));
+  ClickControl(*control);
+  if (!control) return;
+  LPARAM at = MouseLParam(control->GetWidth() / 2, control->GetHeight() / 2);
+  control->Perform(WM_LBUTTONDBLCLK, SetOf(ssLeft), at);
+  if (control) control->Perform(WM_LBUTTONUP, 0, at);
 }
 
 void Automation::ChooseItem(std::string_view path, std::string_view item) { GetControl(path).ChooseItem(item); }

@@ -8,41 +8,43 @@ TWinControl* FocusManager::Position() const { return FFocused ? FFocused : &FFor
 namespace {
 
 // The target of a move can go away or be moved elsewhere by any handler the move runs.
-bool Within(const TWinControl* target, const TWinControl* container) {
-  return TControl::Alive(target) && target->IsChildOf(container);
+bool Within(const TWeakRef<TWinControl>& target, const TWinControl* container) {
+  return target && target->IsChildOf(container);
 }
 
 }  // namespace
 
 bool FocusManager::SetFocusedControl(TWinControl* control, TFocusReason reason) {
-  TWinControl* target = control ? control : &FForm;
+  const TWeakRef<TWinControl> target(control ? control : &FForm);
   unsigned generation = ++FGeneration;  // also ends a move in progress that calls this again
-  if (target == Position()) return true;
+  if (target.Get() == Position()) return true;
   if (!Within(target, &FForm)) return false;
   TWinControl* old = FocusedControl();
+  // Whether the control asked for has the focus (a control that went away never has it).
+  auto arrived = [&] { return control ? target && FocusedControl() == target.Get() : FocusedControl() == nullptr; };
 
   // Leave the old control and its parents up to the first one that contains the target.
   while (!target->IsChildOf(Position())) {
     TWinControl* leaving = Position();
-    if (TControl::Alive(leaving) && !leaving->InState(csDestroying)) leaving->Perform(CM_EXIT);
-    if (generation != FGeneration) return FocusedControl() == control;
+    if (!leaving->InState(csDestroying)) leaving->Perform(CM_EXIT);
+    if (generation != FGeneration) return arrived();
     FFocused = leaving->GetParent() && leaving->GetParent() != &FForm ? leaving->GetParent() : nullptr;
     if (!Within(target, &FForm)) return false;
   }
   if (control) CurrentBackend().SetFocus(*control);
   // Enter the target's parents below that one, outermost first, then the target.
-  while (Position() != target) {
-    TWinControl* entering = target;
+  while (Position() != target.Get()) {
+    TWinControl* entering = target.Get();
     while (entering->GetParent() != Position()) entering = entering->GetParent();
     FFocused = entering;
     entering->Perform(CM_ENTER);
-    if (generation != FGeneration) return FocusedControl() == control;
+    if (generation != FGeneration) return arrived();
     if (!Within(target, Position())) return false;
   }
   FForm.Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
   auto listeners = FListeners;
   for (auto& [id, listener] : listeners) listener(old, control, reason);
-  return FocusedControl() == control;
+  return arrived();
 }
 
 void FocusManager::ControlRemoved(const TControl* control) {

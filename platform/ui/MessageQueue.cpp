@@ -16,19 +16,20 @@ size_t MessageQueue::ProcessAll() {
   while (!FQueue.empty()) {
     Posted posted = FQueue.front();
     FQueue.pop_front();
-    if (!TControl::Alive(posted.Target)) continue;
-    posted.Target->WndProc(posted.Message);
+    TControl* target = posted.Target.Get();
+    if (!target) continue;
+    target->WndProc(posted.Message);
     ++delivered;
   }
   return delivered;
 }
 
-void MessageQueue::RemoveMessages(const TControl* target) {
-  std::erase_if(FQueue, [target](const Posted& posted) { return posted.Target == target; });
+void MessageQueue::RemoveMessagesOfDestroyed() {
+  std::erase_if(FQueue, [](const Posted& posted) { return !posted.Target; });
 }
 
 bool PostMessage(TControl* target, uint32_t msg, WPARAM wParam, LPARAM lParam) {
-  if (!TControl::Alive(target)) return false;
+  if (!target) return false;
   MessageQueue::Instance().Post(target, msg, wParam, lParam);
   return true;
 }
@@ -38,7 +39,7 @@ bool PostMessage(THandle handle, uint32_t msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessage(TControl* target, uint32_t msg, WPARAM wParam, LPARAM lParam) {
-  if (!TControl::Alive(target)) return 0;
+  if (!target) return 0;
   return target->Perform(msg, wParam, lParam);
 }
 

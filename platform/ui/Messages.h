@@ -16,6 +16,8 @@ constexpr uint32_t WM_SETTEXT = 0x000C;
 constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_SHOWWINDOW = 0x0018;
+// To a form: LParam 0 moves the focus to the next control (WParam 0) or the previous one (WParam
+// not 0); LParam not 0 moves it to the control whose handle WParam is.
 constexpr uint32_t WM_NEXTDLGCTL = 0x0028;
 constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_KEYUP = 0x0101;

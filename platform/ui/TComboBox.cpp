@@ -119,8 +119,9 @@ void TComboBox::SelectItem(int index) {
   if (index < 0 || index >= FItems->Count()) return;
   FItemIndex = index;
   ShowSelected();
+  const TWeakRef<TComboBox> self(this);
   Click();
-  if (Alive(this)) Change();
+  if (self) Change();
 }
 
 void TComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {

@@ -1,7 +1,5 @@
 #include "TControl.h"
 
-#include <unordered_set>
-
 #include "Backend.h"
 #include "ClassBuilder.h"
 #include "MessageQueue.h"
@@ -14,15 +12,6 @@ namespace {
 [[maybe_unused]] const ClassInfo& Registered = TControl::StaticClass();
 }
 
-namespace {
-
-std::unordered_set<const TControl*>& LiveControls() {
-  static std::unordered_set<const TControl*> live;
-  return live;
-}
-
-}  // namespace
-
 const EnumInfo& AlignEnum() {
   static const EnumInfo info("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   return info;
@@ -34,19 +23,15 @@ const EnumInfo& AnchorsEnum() {
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner), FFont(new TFont) {
-  LiveControls().insert(this);
   FFont->OnChange = TNotifyEvent(this, &TControl::FontOnChange);
 }
 
 TControl::~TControl() {
   Destroying();
-  LiveControls().erase(this);
-  MessageQueue::Instance().RemoveMessages(this);
+  MessageQueue::Instance().RemoveMessagesOfDestroyed();
   if (TForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, true);
   if (FParent) FParent->RemoveControl(this);
 }
-
-bool TControl::Alive(const TControl* control) { return control && LiveControls().count(control) > 0; }
 
 const ClassInfo& TControl::StaticClass() {
   static const ClassInfo& info =
@@ -269,6 +254,7 @@ void TControl::DefaultHandler(TMessage& message) {
 }
 
 bool TControl::HandleMouse(TMessage& message) {
+  const TWeakRef<TControl> self(this);
   int x = static_cast<int16_t>(message.LParam & 0xFFFF);
   int y = static_cast<int16_t>((message.LParam >> 16) & 0xFFFF);
   auto shift = static_cast<TShiftState>(message.WParam);
@@ -277,7 +263,7 @@ bool TControl::HandleMouse(TMessage& message) {
     case WM_RBUTTONDOWN: {
       if (auto* win = dynamic_cast<TWinControl*>(this); win && win->CanFocus() && !win->Focused()) {
         win->SetFocus();
-        if (!Alive(this) || !win->Focused()) return true;  // focus was refused: the press is dropped
+        if (!self || !win->Focused()) return true;  // focus was refused: the press is dropped
       }
       bool left = message.Msg == WM_LBUTTONDOWN;
       if (left) FMouseDown = true;
@@ -290,12 +276,12 @@ bool TControl::HandleMouse(TMessage& message) {
       bool click = left && FMouseDown;
       if (left) FMouseDown = false;
       MouseUp(left ? mbLeft : mbRight, shift, x, y);
-      if (click && Alive(this)) Click();
+      if (click && self) Click();
       return true;
     }
     case WM_LBUTTONDBLCLK:
       MouseDown(mbLeft, shift | SetOf(ssDouble), x, y);
-      if (Alive(this)) DblClick();
+      if (self) DblClick();
       return true;
     case WM_MOUSEMOVE:
       MouseMove(shift, x, y);
@@ -356,8 +342,9 @@ TForm* GetParentForm(const TControl* control) {
 }
 
 void ClickControl(TControl* control, TPoint position) {
-  if (!control) return;
+  const TWeakRef<TControl> target(control);
+  if (!target) return;
   const LPARAM where = MouseLParam(position.X, position.Y);
-  control->Perform(WM_LBUTTONDOWN, SetOf(ssLeft), where);
-  if (TControl::Alive(control)) control->Perform(WM_LBUTTONUP, 0, where);
+  target->Perform(WM_LBUTTONDOWN, SetOf(ssLeft), where);
+  if (target) target->Perform(WM_LBUTTONUP, 0, where);
 }

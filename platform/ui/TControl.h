@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "TComponent.h"
 #include "TFont.h"
+#include "TWeakRef.h"
 #include "UiTypes.h"
 
 class TBitmap;
@@ -24,9 +25,6 @@ class TControl : public TComponent {
 
   static const ClassInfo& StaticClass();
   const ClassInfo& ClassType() const override { return StaticClass(); }
-
-  // True while the control exists (not yet destroyed); safe to ask about any pointer.
-  static bool Alive(const TControl* control);
 
   TWinControl* GetParent() const { return FParent; }
   virtual void SetParent(TWinControl* parent);

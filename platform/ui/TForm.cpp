@@ -156,19 +156,20 @@ bool TForm::Active() const { return FVisible && Screen->GetActiveForm() == this;
 
 void TForm::SetVisible(bool visible) {
   if (visible == FVisible) return;
+  const TWeakRef<TForm> self(this);
   if (visible) {
     PlaceByPosition();
     FVisible = true;
     DoShow();
-    if (!Alive(this) || !FVisible) return;
+    if (!self || !FVisible) return;
     CurrentBackend().ShowForm(*this, FModal);
     Screen->SetActiveForm(this);
     ActivateFocus();
-    if (Alive(this) && FVisible) OnActivate(this);
+    if (self && FVisible) OnActivate(this);
     return;
   }
   DoHide();
-  if (!Alive(this)) return;
+  if (!self) return;
   FVisible = false;
   CurrentBackend().HideForm(*this);
   if (Screen->GetActiveForm() == this) {
@@ -327,9 +328,7 @@ void TForm::DefaultHandler(TMessage& message) {
       return;
     case WM_NEXTDLGCTL:
       if (message.LParam != 0) {
-        auto* control = reinterpret_cast<TControl*>(message.WParam);
-        if (!Alive(control)) return;
-        if (auto* target = dynamic_cast<TWinControl*>(control)) target->SetFocus();
+        if (TWinControl* target = FindControl(static_cast<THandle>(message.WParam))) target->SetFocus();
         return;
       }
       SelectNext(FActiveControl, message.WParam == 0, true);

@@ -96,6 +96,7 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   if (page && page->FPageControl != this) return;
   if (page == FActivePage) return;
   TTabSheet* old = FActivePage;
+  const TWeakRef<TTabSheet> oldPage(old);
   TForm* form = GetParentForm(this);
   if (form && old && old->ContainsControl(form->GetActiveControl())) {
     form->SetActiveControl(old);
@@ -114,7 +115,7 @@ void TPageControl::SetActivePage(TTabSheet* page) {
       form->SetActiveControl(this);
     }
   }
-  if (old && Alive(old)) {
+  if (oldPage) {
     old->SetVisible(false);
     old->DoHide();
   }

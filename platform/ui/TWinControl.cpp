@@ -303,9 +303,9 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TWinControl::Broadcast(TMessage& message) {
-  auto children = FControls;
-  for (TControl* child : children) {
-    if (!Alive(child)) continue;
+  const std::vector<TWeakRef<TControl>> children(FControls.begin(), FControls.end());
+  for (const TWeakRef<TControl>& child : children) {
+    if (!child) continue;
     child->WndProc(message);
     if (message.Result != 0) return;
   }
@@ -359,6 +359,7 @@ void TWinControl::DefaultHandler(TMessage& message) {
 bool TWinControl::DialogKey(uint16_t, TShiftState) { return false; }
 
 void TWinControl::HandleKeyDown(TMessage& message) {
+  const TWeakRef<TWinControl> self(this);
   auto key = static_cast<uint16_t>(message.WParam);
   auto shift = static_cast<TShiftState>(message.LParam);
   TForm* form = GetParentForm(this);
@@ -367,10 +368,10 @@ void TWinControl::HandleKeyDown(TMessage& message) {
     message.Result = KeyTakenByDialog;
     return;
   }
-  if (!Alive(this)) return;
+  if (!self) return;
   if (form && form != this && form->GetKeyPreview()) {
     static_cast<TWinControl*>(form)->KeyDown(key, shift);
-    if (key == 0 || !Alive(this)) {
+    if (key == 0 || !self) {
       message.Result = 1;
       return;
     }
@@ -378,28 +379,30 @@ void TWinControl::HandleKeyDown(TMessage& message) {
   KeyDown(key, shift);
   message.WParam = key;
   message.Result = key == 0 ? 1 : 0;
-  if (key != 0 && Alive(this) && InShift(shift, ssAlt) && !InShift(shift, ssCtrl) && DialogChar(AccelCharOfKey(key)))
+  if (key != 0 && self && InShift(shift, ssAlt) && !InShift(shift, ssCtrl) && DialogChar(AccelCharOfKey(key)))
     message.Result = KeyTakenByDialog;
 }
 
 void TWinControl::HandleKeyUp(TMessage& message) {
+  const TWeakRef<TWinControl> self(this);
   auto key = static_cast<uint16_t>(message.WParam);
   auto shift = static_cast<TShiftState>(message.LParam);
   TForm* form = GetParentForm(this);
   if (form && form != this && form->GetKeyPreview()) {
     static_cast<TWinControl*>(form)->KeyUp(key, shift);
-    if (key == 0 || !Alive(this)) return;
+    if (key == 0 || !self) return;
   }
   KeyUp(key, shift);
   message.WParam = key;
 }
 
 void TWinControl::HandleChar(TMessage& message) {
+  const TWeakRef<TWinControl> self(this);
   auto key = static_cast<char32_t>(message.WParam);
   TForm* form = GetParentForm(this);
   if (form && form != this && form->GetKeyPreview()) {
     static_cast<TWinControl*>(form)->KeyPress(key);
-    if (key == 0 || !Alive(this)) {
+    if (key == 0 || !self) {
       message.Result = 1;
       return;
     }
@@ -407,7 +410,7 @@ void TWinControl::HandleChar(TMessage& message) {
   KeyPress(key);
   message.WParam = key;
   message.Result = key == 0 ? 1 : 0;
-  if (key != 0 && Alive(this) && (DialogCode() & DLGC_WANTCHARS) == 0 && DialogChar(key)) message.Result = 1;
+  if (key != 0 && self && (DialogCode() & DLGC_WANTCHARS) == 0 && DialogChar(key)) message.Result = 1;
 }
 
 // Offers an accelerator character to the controls of the form (a caption's "&" letter).

@@ -19,11 +19,12 @@ class ControlTest : public ::testing::Test {
 
   void SetUp() override {
     FForm = CreateObject<TForm>(Application);
+    FFormRef = FForm;
     FForm->SetName("frmHost");
     FForm->SetBounds(0, 0, 400, 300);
   }
   void TearDown() override {
-    if (TControl::Alive(FForm)) FForm->Free();
+    if (FFormRef) FForm->Free();
     Application->ProcessMessages();
   }
 
@@ -53,6 +54,7 @@ class ControlTest : public ::testing::Test {
   }
 
   TForm* FForm = nullptr;
+  TWeakRef<TForm> FFormRef;
   Automation FUi;
   Log FLog;
 };

@@ -71,12 +71,13 @@ TEST(FreeTest, AFormWhoseOnDestroyFailsIsFreedAllTheSame) {
     SCOPED_TRACE(c.Name);
     TComponent* owner = new TComponent(nullptr);
     TForm* form = CreateObject<TForm>(owner);
+    const TWeakRef<TForm> formRef(form);
     form->OnDestroy = TNotifyEvent([](TObject*) { throw std::runtime_error("OnDestroy failed"); });
     if (c.Raises)
       EXPECT_THROW(c.Release(form, owner), std::runtime_error);
     else
       EXPECT_NO_THROW(c.Release(form, owner));
-    EXPECT_FALSE(TControl::Alive(form));
+    EXPECT_FALSE(formRef);
     if (owner) owner->Free();
   }
 }

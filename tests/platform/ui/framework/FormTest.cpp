@@ -20,9 +20,10 @@ class FormTest : public ::testing::Test {
   void SetUp() override {
     RegisterTestForms();
     FForm = CreateObject<TTestForm>(Application);
+    FFormRef = FForm;
   }
   void TearDown() override {
-    if (TControl::Alive(FForm)) FForm->Free();
+    if (FFormRef) FForm->Free();
     Application->ProcessMessages();
   }
   Log TakeLog() {
@@ -32,6 +33,7 @@ class FormTest : public ::testing::Test {
   }
 
   TTestForm* FForm = nullptr;
+  TWeakRef<TTestForm> FFormRef;
   Automation FUi;
 };
 
@@ -151,7 +153,7 @@ TEST_F(FormTest, PostedCloseRequestClosesOnlyWhenMessagesAreProcessed) {
   FForm->OnDestroy = TNotifyEvent([&](TObject*) { destroyed = true; });
   FUi.ProcessMessages();
   EXPECT_TRUE(destroyed);
-  EXPECT_FALSE(TControl::Alive(FForm));
+  EXPECT_FALSE(FFormRef);
   EXPECT_EQ(Screen->FindForm("frmTest"), nullptr);
 }
 
@@ -183,9 +185,9 @@ TEST_F(FormTest, CloseActionsHideMinimiseFreeOrKeepTheForm) {
   FForm->CloseAction = caFree;
   FForm->Show();
   FForm->Close();
-  EXPECT_TRUE(TControl::Alive(FForm));  // released, not yet freed
+  EXPECT_TRUE(FFormRef);  // released, not yet freed
   FUi.ProcessMessages();
-  EXPECT_FALSE(TControl::Alive(FForm));
+  EXPECT_FALSE(FFormRef);
 }
 
 TEST_F(FormTest, CloseQueryCanRefuse) {
@@ -264,9 +266,9 @@ TEST_F(FormTest, AnsweringWithAMissingButtonFailsLoudly) {
 TEST_F(FormTest, ReleaseDuringTheModalLoopWaitsUntilTheLoopEnds) {
   FUi.SetModalStep([&](TForm& form) { static_cast<TForm&>(form).Release(); });
   EXPECT_EQ(FForm->ShowModal(), mrCancel);
-  EXPECT_TRUE(TControl::Alive(FForm));
+  EXPECT_TRUE(FFormRef);
   FUi.ProcessMessages();
-  EXPECT_FALSE(TControl::Alive(FForm));
+  EXPECT_FALSE(FFormRef);
 }
 
 TEST_F(FormTest, FocusingAControlOfAHiddenFormFails) {
@@ -379,13 +381,17 @@ TEST_F(FormTest, ARenamedComponentLeavesNoDanglingField) {
   EXPECT_EQ(FForm->edSecond, nullptr);
 }
 
-TEST_F(FormTest, NextDialogControlFocusesOnlyWindowedControls) {
+TEST_F(FormTest, NextDialogControlFocusesTheControlOfAHandle) {
   FForm->Show();
-  auto* plain = new TControl(FForm);
-  plain->SetParent(FForm);
-  FForm->Perform(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(plain), 1);
+  auto* gone = new TTestEdit(FForm);
+  gone->SetParent(FForm);
+  const THandle goneHandle = gone->Handle();
+  gone->Free();
+  PostMessage(FForm, WM_NEXTDLGCTL, goneHandle, 1);
+  FUi.ProcessMessages();
   EXPECT_EQ(FUi.FocusedControl(), FForm->edFirst);
-  FForm->Perform(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(static_cast<TControl*>(FForm->edSecond)), 1);
+  PostMessage(FForm, WM_NEXTDLGCTL, FForm->edSecond->Handle(), 1);
+  FUi.ProcessMessages();
   EXPECT_EQ(FUi.FocusedControl(), FForm->edSecond);
 }
 
