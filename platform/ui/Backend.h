@@ -1,8 +1,9 @@
 #pragma once
 // What the framework asks of a windowing system. The interface is stateless: every call receives
 // the control, whose own fields hold the real state, and a backend only mirrors it. Every
-// operation has a harmless default, so a backend overrides only what it shows. Text measuring
-// defaults to the fixed headless metrics (see HeadlessBackend.h).
+// operation has a harmless default, so a backend overrides only what it shows. The defaults are
+// themselves a backend without a display, in use while no other is installed: no windows, and the
+// fixed metrics of FixedMetrics.h.
 
 #include <cstdint>
 #include <string>
@@ -45,11 +46,12 @@ class Backend {
   virtual TSize TextExtent(const TFont& font, std::string_view text);
   // The RGB value of a colour; system colours (clBtnFace, ...) resolve to a fixed palette.
   virtual TColor ColorToRGB(TColor color);
-  // Space a form's frame and caption take around its client area.
-  virtual TRect FormFrame(const TForm& form);
+  // Space the frame and caption of a form of that border style take around its client area.
+  virtual TRect FormFrame(TFormBorderStyle borderStyle);
 };
 
-// The backend in use (the headless one unless another was installed).
+// The backend in use: the one installed, else the defaults of Backend.
 Backend& CurrentBackend();
-// Installs a backend (nullptr: back to the headless one); the caller keeps it alive meanwhile.
-void SetBackend(Backend* backend);
+// Installs a backend (nullptr: back to the defaults) and answers the one installed before; the
+// caller keeps it alive while it is installed.
+Backend* SetBackend(Backend* backend);

@@ -65,6 +65,51 @@ const char* TypeCaption(TMsgDlgType type) {
   }
 }
 
+// The buttons and the kind of a message box of the classic flags (MB_OKCANCEL, MB_ICONERROR, ...).
+TMsgDlgButtons ButtonsOfFlags(unsigned flags) {
+  switch (flags & 0xF) {
+    case MB_OKCANCEL:
+      return mbOKCancel;
+    case MB_ABORTRETRYIGNORE:
+      return mbAbortRetryIgnore;
+    case MB_YESNOCANCEL:
+      return mbYesNoCancel;
+    case MB_YESNO:
+      return mbYesNo;
+    case MB_RETRYCANCEL:
+      return SetOf(mbRetry) | SetOf(mbCancel);
+    default:
+      return SetOf(mbOK);
+  }
+}
+
+TMsgDlgType TypeOfFlags(unsigned flags) {
+  switch (flags & 0xF0) {
+    case MB_ICONERROR:
+      return mtError;
+    case MB_ICONQUESTION:
+      return mtConfirmation;
+    case MB_ICONWARNING:
+      return mtWarning;
+    case MB_ICONINFORMATION:
+      return mtInformation;
+    default:
+      return mtCustom;
+  }
+}
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  TObjectPtr<TForm> dialog(CreateMessageDialog(text, TypeOfFlags(flags), ButtonsOfFlags(flags)));
+  dialog->SetCaption(caption);
+  return dialog->ShowModal();
+}
+
+// The application shows its message boxes with these dialogs.
+[[maybe_unused]] const bool MessageBoxInstalled = [] {
+  TApplication::SetMessageBoxHandler(ShowMessageBox);
+  return true;
+}();
+
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 constexpr int ButtonSpacing = 8;

@@ -1,9 +1,6 @@
 #include "HeadlessBackend.h"
 
-#include <unicode/uchar.h>
-
 #include "TForm.h"
-#include "Utf8Text.h"
 
 namespace {
 
@@ -15,19 +12,7 @@ std::string PathOf(const TControl& control) {
   return path;
 }
 
-bool IsWide(char32_t c) {
-  int width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
-  return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
-}
-
 }  // namespace
-
-TSize HeadlessBackend::FixedTextExtent(const TFont& font, std::string_view text) {
-  int p = font.PixelHeight() == 0 ? 11 : font.PixelHeight();
-  int width = 0;
-  for (char32_t c : ToCodePoints(text)) width += IsWide(c) ? p : (p + 1) / 2;
-  return {width, p};
-}
 
 void HeadlessBackend::Record(const std::string& line) {
   if (FRecording) FLog.push_back(line);
@@ -74,8 +59,3 @@ void HeadlessBackend::SetWindowState(TForm& form, TWindowState state) {
 }
 
 void HeadlessBackend::Beep() { Record("Beep"); }
-
-HeadlessBackend& DefaultHeadlessBackend() {
-  static HeadlessBackend* backend = new HeadlessBackend;
-  return *backend;
-}

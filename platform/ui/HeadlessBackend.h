@@ -1,12 +1,8 @@
 #pragma once
-// The backend without a display. It records what it is asked (one line per call, "SetText
-// frmMain.edName 'abc'") and measures text with fixed metrics, so layouts are the same on every
-// machine:
-//   p = the font's character height in pixels (|Height|; 11 when Height is 0);
-//   a wide character (East Asian wide or full-width: Chinese, Japanese, Korean) is p wide;
-//   every other character is (p + 1) / 2 wide;
-//   a line is p high, whatever it holds (also an empty text).
-// Styles do not change the metrics.
+// A backend without a display that records what it is asked (one line per call, "SetText
+// frmMain.edName 'abc'"), for watching what the framework passes on. Like the defaults of Backend
+// it shows nothing and measures with the fixed metrics of FixedMetrics.h. Install it with
+// SetBackend.
 
 #include <string>
 #include <vector>
@@ -34,8 +30,6 @@ class HeadlessBackend : public Backend {
   void StopRecording() { FRecording = false; }
   void ClearLog() { FLog.clear(); }
 
-  static TSize FixedTextExtent(const TFont& font, std::string_view text);
-
  private:
   void Record(const std::string& line);
 
@@ -43,6 +37,3 @@ class HeadlessBackend : public Backend {
   bool FRecording = false;
   uintptr_t FNextHandle = 1;
 };
-
-// The headless backend that is in use when no other is installed.
-HeadlessBackend& DefaultHeadlessBackend();

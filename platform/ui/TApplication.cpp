@@ -4,10 +4,10 @@
 
 #include "Backend.h"
 #include "ClassBuilder.h"
-#include "Dialogs.h"
+#include "EInvalidOperation.h"
 #include "MessageQueue.h"
-#include "TForm.h"
 #include "StandardIdents.h"
+#include "TForm.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TApplication::StaticClass();
@@ -47,48 +47,22 @@ void TApplication::PopModal(TForm* form) {
   if (found != FModalForms.rend()) FModalForms.erase(std::next(found).base());
 }
 
-int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-  TMsgDlgButtons buttons = 0;
-  switch (flags & 0xF) {
-    case MB_OKCANCEL:
-      buttons = SetOf(mbOK) | SetOf(mbCancel);
-      break;
-    case MB_ABORTRETRYIGNORE:
-      buttons = SetOf(mbAbort) | SetOf(mbRetry) | SetOf(mbIgnore);
-      break;
-    case MB_YESNOCANCEL:
-      buttons = SetOf(mbYes) | SetOf(mbNo) | SetOf(mbCancel);
-      break;
-    case MB_YESNO:
-      buttons = SetOf(mbYes) | SetOf(mbNo);
-      break;
-    case MB_RETRYCANCEL:
-      buttons = SetOf(mbRetry) | SetOf(mbCancel);
-      break;
-    default:
-      buttons = SetOf(mbOK);
-  }
-  TMsgDlgType type = mtCustom;
-  switch (flags & 0xF0) {
-    case MB_ICONERROR:
-      type = mtError;
-      break;
-    case MB_ICONQUESTION:
-      type = mtConfirmation;
-      break;
-    case MB_ICONWARNING:
-      type = mtWarning;
-      break;
-    case MB_ICONINFORMATION:
-      type = mtInformation;
-      break;
-    default:
-      break;
-  }
-  TObjectPtr<TForm> dialog(CreateMessageDialog(text, type, buttons));
-  dialog->SetCaption(caption);
-  return dialog->ShowModal();
+namespace {
+
+MessageBoxHandler& InstalledMessageBox() {
+  static MessageBoxHandler handler;
+  return handler;
 }
+
+}  // namespace
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  const MessageBoxHandler& handler = InstalledMessageBox();
+  if (!handler) throw EInvalidOperation("No message dialogs are linked to show '" + text + "'");
+  return handler(text, caption, flags);
+}
+
+void TApplication::SetMessageBoxHandler(MessageBoxHandler handler) { InstalledMessageBox() = std::move(handler); }
 
 void TApplication::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);

@@ -13,6 +13,8 @@ class TForm;
 
 // One step of a modal loop: look at the modal form and act on it (click, type, set ModalResult).
 using ModalDriver = std::function<void(TForm& modalForm)>;
+// Shows a message box (text, caption, MB_ flags) modally and answers the ID of the pressed button.
+using MessageBoxHandler = std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
 
 class TApplication : public TComponent {
  public:
@@ -49,8 +51,11 @@ class TApplication : public TComponent {
   void PopModal(TForm* form);
 
   // A message box with buttons by the classic flags (MB_OK, MB_OKCANCEL, MB_YESNO, ...), shown
-  // modally; answers IDOK, IDCANCEL, IDYES, ... (the modal results of the pressed button).
+  // modally; answers IDOK, IDCANCEL, IDYES, ... (the modal results of the pressed button). The
+  // message dialogs (Dialogs.h) show it; without them it raises EInvalidOperation.
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags = 0);
+  // Installs what shows message boxes; the message dialogs install themselves at start-up.
+  static void SetMessageBoxHandler(MessageBoxHandler handler);
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;

@@ -200,7 +200,7 @@ void TForm::SetWindowState(TWindowState state) {
 }
 
 TRect TForm::GetClientRect() const {
-  TRect frame = CurrentBackend().FormFrame(*this);
+  TRect frame = CurrentBackend().FormFrame(FBorderStyle);
   return Rect(0, 0, std::max(0, GetWidth() - frame.Left - frame.Right),
               std::max(0, GetHeight() - frame.Top - frame.Bottom));
 }

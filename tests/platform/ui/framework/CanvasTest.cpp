@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "HeadlessBackend.h"
+#include "Backend.h"
+#include "FixedMetrics.h"
 #include "TBitmap.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST(CanvasTest, SystemColoursResolveToTheirRgbValues) {
   EXPECT_EQ(CurrentBackend().ColorToRGB(clRed), clRed);
 }
 
-TEST(HeadlessBackendTest, TextIsMeasuredWithFixedMetrics) {
+TEST(FixedMetricsTest, TextIsMeasuredWithFixedMetrics) {
   TFont font;
   struct Case {
     int Height;
@@ -172,11 +173,11 @@ TEST(HeadlessBackendTest, TextIsMeasuredWithFixedMetrics) {
                  Case{-12, "\xE4\xB8\xAD\xE6\x96\x87", {24, 12}}, Case{12, "a\xE4\xB8\xAD", {18, 12}},
                  Case{0, "W", {6, 11}}, Case{-12, "\xEF\xBC\xA1", {12, 12}}}) {
     font.SetHeight(c.Height);
-    EXPECT_EQ(HeadlessBackend::FixedTextExtent(font, c.Text), c.Expected) << c.Text;
+    EXPECT_EQ(FixedTextExtent(font, c.Text), c.Expected) << c.Text;
   }
 }
 
-TEST(HeadlessBackendTest, TextOutIsRecordedOnTheCanvas) {
+TEST(CanvasTest, TextOutIsRecordedOnTheCanvas) {
   TBitmap bitmap(40, 20);
   TCanvas& canvas = *bitmap.Canvas();
   canvas.Font()->SetColor(clRed);

@@ -334,9 +334,9 @@ TEST_F(FormTest, PositionCentresTheFormWhenShown) {
 }
 
 TEST_F(FormTest, HandlesAreMadeOnDemandParentsFirst) {
-  HeadlessBackend& backend = DefaultHeadlessBackend();
+  HeadlessBackend backend;
+  Backend* previous = SetBackend(&backend);
   EXPECT_FALSE(FForm->HandleAllocated());
-  backend.ClearLog();
   backend.StartRecording();
   THandle handle = FForm->btnOk->Handle();
   backend.StopRecording();
@@ -346,7 +346,8 @@ TEST_F(FormTest, HandlesAreMadeOnDemandParentsFirst) {
   EXPECT_EQ(backend.Log(),
             (Log{"CreateHandle frmTest", "CreateHandle frmTest.pnlBottom", "CreateHandle frmTest.btnOk"}));
   EXPECT_FALSE(FForm->edFirst->HandleAllocated());
-  backend.ClearLog();
+  FForm->DestroyHandle();
+  SetBackend(previous);
 }
 
 TEST_F(FormTest, AnExceptionOfAFormEventLeavesTheModalStateBehind) {
