@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "TypInfo.h"
+#include "Utf8Text.h"
 
 EFormDescriptionError::EFormDescriptionError(const std::string& file, int line, int column, const std::string& message)
     : std::runtime_error(file + "(" + std::to_string(line) + ":" + std::to_string(column) + "): " + message),
@@ -17,6 +17,7 @@ bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHex(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
+void AppendCodePoint(std::string& text, char32_t code) { text += FromCodePoints(std::u32string_view(&code, 1)); }
 
 }  // namespace
 
@@ -146,7 +147,7 @@ FormToken FormLexer::ScanString() {
   token.TokenKind = FormToken::Kind::String;
   char32_t pendingHigh = 0;
   auto flushHigh = [&] {
-    if (pendingHigh) token.Text += CharToUtf8(0xFFFD);
+    if (pendingHigh) AppendCodePoint(token.Text, 0xFFFD);
     pendingHigh = 0;
   };
   while (Current() == '\'' || Current() == '#') {
@@ -188,13 +189,13 @@ FormToken FormLexer::ScanString() {
       flushHigh();
       pendingHigh = code;
     } else if (code >= 0xDC00 && code <= 0xDFFF && pendingHigh) {
-      token.Text += CharToUtf8(0x10000 + ((pendingHigh - 0xD800) << 10) + (code - 0xDC00));
+      AppendCodePoint(token.Text, 0x10000 + ((pendingHigh - 0xD800) << 10) + (code - 0xDC00));
       pendingHigh = 0;
     } else if (code >= 0xDC00 && code <= 0xDFFF) {
-      token.Text += CharToUtf8(0xFFFD);
+      AppendCodePoint(token.Text, 0xFFFD);
     } else {
       flushHigh();
-      token.Text += CharToUtf8(code);
+      AppendCodePoint(token.Text, code);
     }
   }
   flushHigh();

@@ -4,6 +4,7 @@
 
 #include "FormParser.h"
 #include "FormResources.h"
+#include "ScopeEnd.h"
 #include "TCollection.h"
 #include "TComponent.h"
 #include "TStrings.h"
@@ -105,6 +106,7 @@ void FormReader::ReadProperties(TObject& object, const std::vector<FormProperty>
 
 void FormReader::AssignList(TStrings& strings, const FormValue& value) {
   strings.BeginUpdate();
+  ScopeEnd update([&strings] { strings.EndUpdate(); });
   strings.Clear();
   for (const FormValue& item : value.Items) {
     switch (item.ValueKind) {
@@ -116,11 +118,9 @@ void FormReader::AssignList(TStrings& strings, const FormValue& value) {
         strings.Add(std::to_string(item.Integer));
         break;
       default:
-        strings.EndUpdate();
         Fail(item.Position, "A list of strings holds only texts");
     }
   }
-  strings.EndUpdate();
 }
 
 void FormReader::ApplyProperty(TObject& object, const FormProperty& property) {
@@ -174,9 +174,9 @@ void FormReader::ApplyProperty(TObject& object, const FormProperty& property) {
           auto* collection = dynamic_cast<TCollection*>(sub);
           if (!collection) Fail(value.Position, "Property " + prop.Name + " does not take a collection");
           collection->BeginUpdate();
+          ScopeEnd update([collection] { collection->EndUpdate(); });
           collection->Clear();
           for (const auto& item : value.Collection) ReadProperties(*collection->Add(), item);
-          collection->EndUpdate();
           return;
         }
         Fail(value.Position, "Property " + prop.Name + " does not take this kind of value");

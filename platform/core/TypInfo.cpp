@@ -4,6 +4,7 @@
 #include "TComponent.h"
 #include "TObject.h"
 #include "Text.h"
+#include "Utf8Text.h"
 
 namespace {
 
@@ -86,34 +87,11 @@ Variant ToStoredValue(const PropInfo& prop, const Variant& value) {
 
 }  // namespace
 
-std::string CharToUtf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
+std::string CharToUtf8(char32_t c) { return FromCodePoints(std::u32string_view(&c, 1)); }
 
 char32_t Utf8ToChar(std::string_view text) {
-  if (text.empty()) return 0;
-  auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-  unsigned first = byte(0);
-  if (first < 0x80) return first;
-  if ((first & 0xE0) == 0xC0) return ((first & 0x1F) << 6) | (byte(1) & 0x3F);
-  if ((first & 0xF0) == 0xE0) return ((first & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-  return ((first & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+  const std::string_view first = FirstCharacter(text);
+  return first.empty() ? 0 : ToCodePoints(first).front();
 }
 
 PropTarget ResolvePropPath(const TObject& object, std::string_view path) {

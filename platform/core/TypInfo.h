@@ -60,6 +60,7 @@ int64_t GetEnumValue(const EnumInfo& info, std::string_view name);  // -1 when u
 // destinations raise EPropertyError.
 void CopyPublishedProperties(const TObject& source, TObject& dest);
 
-// One UTF-8 character <-> its code point (the char properties and key presses use code points).
+// One UTF-8 character <-> its code point (the char properties and key presses use code points);
+// what is no character becomes U+FFFD.
 std::string CharToUtf8(char32_t c);
 char32_t Utf8ToChar(std::string_view text);  // the first character; 0 for an empty text

@@ -1,7 +1,5 @@
 #include "TBitBtn.h"
 
-#include <algorithm>
-
 #include "ClassBuilder.h"
 
 namespace {
@@ -14,27 +12,9 @@ const EnumInfo& BitBtnKindEnum() {
   return info;
 }
 
-const EnumInfo& ButtonLayoutEnum() {
-  static const EnumInfo info("TButtonLayout", {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
-  return info;
+TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {
+  FGlyph.OnChange = [this] { Invalidate(); };
 }
-
-int GlyphCountOf(const TBitmap& glyph, int current) {
-  if (glyph.GetHeight() <= 0 || glyph.GetWidth() % glyph.GetHeight() != 0) return current;
-  const int count = glyph.GetWidth() / glyph.GetHeight();
-  return count >= 1 && count <= 4 ? count : current;
-}
-
-void AssignGlyph(TBitmap& glyph, const TBitmap* source, int& numGlyphs) {
-  if (!source) {
-    glyph.SetSize(0, 0);
-    return;
-  }
-  glyph.Assign(*source);
-  numGlyphs = GlyphCountOf(glyph, numGlyphs);
-}
-
-TBitBtn::TBitBtn(TComponent* owner) : TButton(owner), FGlyph(std::make_unique<TBitmap>()) {}
 
 const ClassInfo& TBitBtn::StaticClass() {
   static const ClassInfo& info =
@@ -48,13 +28,6 @@ const ClassInfo& TBitBtn::StaticClass() {
           .Build();
   return info;
 }
-
-void TBitBtn::SetGlyph(TBitmap* glyph) {
-  AssignGlyph(*FGlyph, glyph, FNumGlyphs);
-  Invalidate();
-}
-
-void TBitBtn::SetNumGlyphs(int count) { FNumGlyphs = std::clamp(count, 1, 4); }
 
 void TBitBtn::SetKind(TBitBtnKind kind) {
   FKind = kind;

@@ -1,14 +1,12 @@
 #pragma once
-// A push button with a picture. The glyph is a strip of up to four images of equal width (up,
-// disabled, down, stay-down); assigning a bitmap whose width is a whole multiple of its height sets
-// NumGlyphs to that multiple. A kind other than bkCustom gives the button the modal result of its
-// kind, and OK/Yes make it the default, Cancel/No the cancel button.
+// A push button with a picture (Glyph and NumGlyphs, kept by a TButtonGlyph as speed buttons keep
+// theirs). A kind other than bkCustom gives the button the modal result of its kind, and OK/Yes
+// make it the default, Cancel/No the cancel button.
 
-#include "TBitmap.h"
 #include "TButton.h"
+#include "TButtonGlyph.h"
 
 enum TBitBtnKind : uint8_t { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
-enum TButtonLayout : uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 class TBitBtn : public TButton {
  public:
@@ -17,10 +15,10 @@ class TBitBtn : public TButton {
   static const ClassInfo& StaticClass();
   const ClassInfo& ClassType() const override { return StaticClass(); }
 
-  TBitmap* GetGlyph() const { return FGlyph.get(); }
-  void SetGlyph(TBitmap* glyph);
-  int GetNumGlyphs() const { return FNumGlyphs; }
-  void SetNumGlyphs(int count);
+  TBitmap* GetGlyph() const { return FGlyph.GetGlyph(); }
+  void SetGlyph(TBitmap* glyph) { FGlyph.SetGlyph(glyph); }
+  int GetNumGlyphs() const { return FGlyph.GetNumGlyphs(); }
+  void SetNumGlyphs(int count) { FGlyph.SetNumGlyphs(count); }
   TBitBtnKind GetKind() const { return FKind; }
   void SetKind(TBitBtnKind kind);
   TButtonLayout GetLayout() const { return FLayout; }
@@ -31,8 +29,7 @@ class TBitBtn : public TButton {
   void SetSpacing(int spacing) { FSpacing = spacing; }
 
  private:
-  std::unique_ptr<TBitmap> FGlyph;
-  int FNumGlyphs = 1;
+  TButtonGlyph FGlyph;
   TBitBtnKind FKind = bkCustom;
   TButtonLayout FLayout = blGlyphLeft;
   int FMargin = -1;
@@ -40,9 +37,3 @@ class TBitBtn : public TButton {
 };
 
 const EnumInfo& BitBtnKindEnum();
-const EnumInfo& ButtonLayoutEnum();
-// The number of images in a glyph strip: width / height when that divides evenly and gives 1 to
-// 4 images, else `current`.
-int GlyphCountOf(const TBitmap& glyph, int current);
-// Copies `source` into a button's glyph (nullptr empties it) and takes its number of images.
-void AssignGlyph(TBitmap& glyph, const TBitmap* source, int& numGlyphs);

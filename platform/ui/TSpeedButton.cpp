@@ -1,7 +1,5 @@
 #include "TSpeedButton.h"
 
-#include <algorithm>
-
 #include "ClassBuilder.h"
 #include "TWinControl.h"
 
@@ -9,8 +7,9 @@ namespace {
 [[maybe_unused]] const ClassInfo& Registered = TSpeedButton::StaticClass();
 }  // namespace
 
-TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner), FGlyph(std::make_unique<TBitmap>()) {
+TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
   SetBounds(0, 0, 23, 22);
+  FGlyph.OnChange = [this] { Invalidate(); };
 }
 
 const ClassInfo& TSpeedButton::StaticClass() {
@@ -29,16 +28,6 @@ const ClassInfo& TSpeedButton::StaticClass() {
           .Property("Transparent", &TSpeedButton::GetTransparent, &TSpeedButton::SetTransparent, true)
           .Build();
   return info;
-}
-
-void TSpeedButton::SetGlyph(TBitmap* glyph) {
-  AssignGlyph(*FGlyph, glyph, FNumGlyphs);
-  Invalidate();
-}
-
-void TSpeedButton::SetNumGlyphs(int count) {
-  FNumGlyphs = std::clamp(count, 1, 4);
-  Invalidate();
 }
 
 void TSpeedButton::SetFlat(bool flat) {

@@ -4,7 +4,9 @@
 // button goes up again only when AllowAllUp is set. Click() is the user's click: it moves the
 // button down or up as described and then fires OnClick.
 
-#include "TBitBtn.h"
+#include <vector>
+
+#include "TButtonGlyph.h"
 #include "TGraphicControl.h"
 
 class TSpeedButton : public TGraphicControl {
@@ -14,10 +16,10 @@ class TSpeedButton : public TGraphicControl {
   static const ClassInfo& StaticClass();
   const ClassInfo& ClassType() const override { return StaticClass(); }
 
-  TBitmap* GetGlyph() const { return FGlyph.get(); }
-  void SetGlyph(TBitmap* glyph);
-  int GetNumGlyphs() const { return FNumGlyphs; }
-  void SetNumGlyphs(int count);
+  TBitmap* GetGlyph() const { return FGlyph.GetGlyph(); }
+  void SetGlyph(TBitmap* glyph) { FGlyph.SetGlyph(glyph); }
+  int GetNumGlyphs() const { return FGlyph.GetNumGlyphs(); }
+  void SetNumGlyphs(int count) { FGlyph.SetNumGlyphs(count); }
   bool GetFlat() const { return FFlat; }
   void SetFlat(bool flat);
   int GetGroupIndex() const { return FGroupIndex; }
@@ -41,8 +43,7 @@ class TSpeedButton : public TGraphicControl {
   // The other buttons of the same group.
   std::vector<TSpeedButton*> GroupMates() const;
 
-  std::unique_ptr<TBitmap> FGlyph;
-  int FNumGlyphs = 1;
+  TButtonGlyph FGlyph;
   bool FFlat = false;
   int FGroupIndex = 0;
   bool FDown = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FormParser.h"
 #include "FormReader.h"
 #include "TCollection.h"
@@ -192,6 +194,41 @@ TEST(FormDescriptionTest, ErrorsNameFileLineAndColumn) {
       EXPECT_NE(e.Message().find(c.Message), std::string::npos) << e.what();
       EXPECT_EQ(std::string(e.what()).rfind("test.dfm(" + std::to_string(c.Line) + ":", 0), 0u);
     }
+  }
+}
+
+TEST(FormDescriptionTest, AFailedListOrCollectionIsNotLeftInsideAnUpdate) {
+  struct Case {
+    const char* Property;
+    // Changes the list or collection and answers whether its listeners were told.
+    std::function<bool(TListHolder&)> ChangeIsTold;
+  };
+  const Case cases[] = {
+      {"Columns = <\n      item\n        Width = 'wide'\n      end>",
+       [](TListHolder& list) {
+         bool told = false;
+         list.GetColumns()->OnUpdate = TEvent<TCollection*, TCollectionItem*>(
+             [&told](TCollection*, TCollectionItem*) { told = true; });
+         list.GetColumns()->Add();
+         return told;
+       }},
+      {"Items.Strings = (\n      'one'\n      [fsBold])",
+       [](TListHolder& list) {
+         bool told = false;
+         list.GetItems()->OnChange = TNotifyEvent([&told](TObject*) { told = true; });
+         list.GetItems()->Add("two");
+         return told;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Property);
+    TObjectPtr<TDescribedForm> form(CreateObject<TDescribedForm>(nullptr));
+    const std::string text = std::string("object frm: TDescribedForm\n  object lst: TListHolder\n    ") + c.Property +
+                             "\n  end\nend";
+    EXPECT_THROW(ReadFormDescription(*form, text, "test.dfm"), EFormDescriptionError);
+    auto* list = static_cast<TListHolder*>(form->FindComponent("lst"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(c.ChangeIsTold(*list));
   }
 }
 
