@@ -2,12 +2,16 @@
 #   make test    the whole test suite, built with AddressSanitizer + UBSan
 #   make demo    the main job
 #   make bench   the benchmarks (optimised build)
+#   make fuzz    every libFuzzer program (targets named *_fuzz, Clang with ASan + UBSan), each for
+#                FUZZ_SECONDS (default 60): make fuzz FUZZ_SECONDS=300
 JOBS ?= 2
 SANITIZE ?= ON
 TEST_DIR ?= build/test
 REL_DIR ?= build/release
+FUZZ_DIR ?= build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps test demo bench clean
+.PHONY: deps test demo bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -29,6 +33,22 @@ demo: deps $(REL_DIR)/build.ninja
 bench: deps $(REL_DIR)/build.ninja
 	cmake --build $(REL_DIR) -j $(JOBS)
 	scripts/bench $(REL_DIR)
+
+$(FUZZ_DIR)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKW_SANITIZE=ON -DKW_BUILD_BENCH=OFF
+
+# Each program keeps its corpus in $(FUZZ_DIR)/corpus/<name>; a finding stops the run with the
+# crashing input written to $(FUZZ_DIR)/findings/<name>-*.
+fuzz: deps $(FUZZ_DIR)/build.ninja
+	@targets=$$(ninja -C $(FUZZ_DIR) -t targets all | sed -n 's/^\([A-Za-z0-9_]*_fuzz\): phony$$/\1/p' | grep -v '^cmake_' | sort -u); \
+	if [ -z "$$targets" ]; then echo "fuzz: no *_fuzz targets (is the compiler Clang?)" >&2; exit 2; fi; \
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $$targets && \
+	for t in $$targets; do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/findings; \
+	  echo "== $$t for $(FUZZ_SECONDS) s =="; \
+	  $(FUZZ_DIR)/bin/$$t -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_DIR)/findings/$$t- \
+	    $(FUZZ_DIR)/corpus/$$t || exit 1; \
+	done
 
 clean:
 	rm -rf build
