@@ -1,6 +1,7 @@
 #include "DateRule.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "DateText.h"
 #include "DateTime.h"

@@ -44,7 +44,8 @@ std::vector<TDateRuleEntry> DecodeDynamicDates(const Variant& dates);
 
 // The option values of a run on `runDay` ("YYYYMMDD"): every date the rules follow is replaced
 // by its rule applied to the run day (to its year-month for "M" entries); values the rules do
-// not follow are kept. Raises when an entry has no position or its value is not of its kind,
+// not follow are kept. The run day of the every-N-hours style, which has no first run date, is
+// the day of the run moment. Raises when an entry has no position or its value is not of its kind,
 // when the run day is empty while a rule follows it, and when a rule leaves the years 1..9999.
 Variant ApplyDynamicDates(const Variant& values, const std::vector<TDateRuleEntry>& entries,
                           std::string_view runDay);
