@@ -250,8 +250,12 @@ void CheckSchedule(const TPeriodSchedule& schedule) {
   double start = ReadCycleDate(range.Start, "the start date");
   CheckRange(static_cast<int>(range.End), 0, 2, "the end kind");
   if (range.End == TCycleEnd::AfterCount) CheckRange(range.Count, 1, TCycleRange::MaxCount, "the run count");
-  if (range.End == TCycleEnd::OnDate && ReadCycleDate(range.EndDate, "the end date") < start)
+  if (range.End != TCycleEnd::OnDate) return;
+  if (ReadCycleDate(range.EndDate, "the end date") < start)
     Fail("the end date " + range.EndDate + " is before the start date " + range.Start);
+  // A cycle that ends before its first run would never run.
+  std::string firstRun = FirstRunDate(range.Start, schedule.Spec);
+  if (firstRun > range.EndDate) Fail("the first run " + firstRun + " falls after the end date " + range.EndDate);
 }
 
 Variant EncodePeriodSpec(const TPeriodSpec& spec) {

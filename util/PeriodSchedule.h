@@ -49,7 +49,8 @@ struct TPeriodSchedule {
   bool operator==(const TPeriodSchedule&) const = default;
 };
 
-// Raise for a field outside its range, an unreadable start or end date, or an end before the start.
+// Raise for a field outside its range, an unreadable start or end date, an end before the
+// start, or an end date before the first run (a cycle that would never run).
 void CheckPeriodSpec(const TPeriodSpec& spec);
 void CheckSchedule(const TPeriodSchedule& schedule);
 

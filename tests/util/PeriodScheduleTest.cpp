@@ -165,7 +165,6 @@ TEST(PeriodScheduleTest, RunMoments) {
       {EndingOn(Schedule(EveryWeeks(2, Fri), "20240110"), "20240216"),
        {"20240119 00:00", "20240202 00:00", "20240216 00:00"}},
       {EndingOn(Schedule(EveryHours(1.5), "20240101"), "20240115"), {"20240115 22:00", "20240115 23:30"}},
-      {EndingOn(Schedule(EveryWeeks(1, Fri), "20240110"), "20240111"), {}},
       {EndingAfter(Schedule(EveryHours(999999), "20240101"), 2), {"20240115 22:00", "21380213 13:00"}},
       {Schedule(EveryDays(999), "99990101"), {"99990101 00:00"}},
       {Schedule(MonthlyOnDay(1, 31), "99991201", 23, 59), {"99991231 23:59"}},
@@ -222,7 +221,8 @@ TEST(PeriodScheduleTest, ScheduleArray) {
       schedule,
       Schedule(EveryDays(999), "20240110", 23, 59),
       EndingAfter(Schedule(EveryWeeks(99, Sat), "20240110"), 999),
-      EndingOn(Schedule(MonthlyOnDay(99, 31), "20240110", 12, 0), "20240110"),
+      Schedule(MonthlyOnDay(99, 31), "20240110", 12, 0),
+      EndingOn(Schedule(MonthlyOnDay(1, 10), "20240110", 12, 0), "20240110"),
       Schedule(MonthlyOnWeekday(1, FirstOne, Sun), "17530101"),
       EndingAfter(Schedule(EveryHours(0.25), "99991231"), 1),
   };
@@ -276,6 +276,10 @@ TEST(PeriodScheduleTest, UnreadableSchedulesRaise) {
   // Nothing unreadable is written either.
   EXPECT_THROW(EncodeSchedule(EndingOn(Schedule(EveryDays(1), "20240110"), "20240109")), EDateRuleError);
   EXPECT_THROW(EncodeSchedule(Schedule(EveryDays(1), "20240110", 24, 0)), EDateRuleError);
+  // An end between the start and the first run would never let the job run.
+  EXPECT_THROW(EncodeSchedule(EndingOn(Schedule(EveryWeeks(1, Fri), "20240110"), "20240111")), EDateRuleError);
+  EXPECT_NO_THROW(EncodeSchedule(EndingOn(Schedule(EveryWeeks(1, Fri), "20240110"), "20240112")));
+  EXPECT_NO_THROW(EncodeSchedule(EndingOn(Schedule(EveryHours(1), "20240110"), "20240110")));
   EXPECT_THROW(EncodePeriodSpec(EveryHours(0)), EDateRuleError);
 }
 
