@@ -89,6 +89,8 @@ TDateRuleEntry NewDateRuleEntry(std::string_view name, bool isRange, bool yearMo
 }
 
 std::string EncodeDateRuleEntry(const TDateRuleEntry& entry) {
+  if (entry.Name.empty() || entry.Name.find(FieldSeparator) != std::string::npos)
+    throw EDateRuleError("A date rule entry needs a condition name without character 3");
   std::string text = (entry.IsRange ? "0" : "1") + FieldSeparator + entry.Name + FieldSeparator;
   WriteRule(text, entry.Begin);
   if (entry.IsRange) WriteRule(text, entry.End);
@@ -106,6 +108,7 @@ TDateRuleEntry DecodeDateRuleEntry(std::string_view text) {
   const size_t count = entry.IsRange ? RangeFieldCount : SingleFieldCount;
   if (fields.size() < count) throw EDateRuleError("Date rule entry with too few fields: \"" + std::string(text) + "\"");
   entry.Name = fields[1];
+  if (entry.Name.empty()) throw EDateRuleError("Date rule entry without a condition name");
   entry.Begin = ReadRule(fields, 2);
   if (entry.IsRange) entry.End = ReadRule(fields, 2 + RuleFieldCount);
   const std::string& marker = fields[count - 1];

@@ -28,6 +28,7 @@ struct TDateRuleEntry {
 // A fresh entry: rules that do not follow the base, counts 0, unit week, mode plus/minus.
 TDateRuleEntry NewDateRuleEntry(std::string_view name, bool isRange, bool yearMonth);
 
+// Raises for an empty name or one holding character 3, which would shift the fields.
 std::string EncodeDateRuleEntry(const TDateRuleEntry& entry);
 // Reads an entry. Fields beyond the position (an entry submitted more than once) are ignored.
 TDateRuleEntry DecodeDateRuleEntry(std::string_view text);

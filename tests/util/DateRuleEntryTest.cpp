@@ -61,6 +61,7 @@ TEST(DateRuleEntryTest, MalformedEntriesRaise) {
       "2" + S + "ed" + S + "Y" + S + "1" + S + "0" + S + "0" + S + "2" + S + "D",   // kind
       "1" + S + "ed" + S + "Y" + S + "1" + S + "0" + S + "0" + S + "2",             // too short
       "0" + S + "sp" + S + "Y" + S + "1" + S + "0" + S + "0" + S + "2" + S + "D",   // a range needs 13
+      "1" + S + "" + S + "Y" + S + "1" + S + "0" + S + "0" + S + "2" + S + "D",     // name
       "1" + S + "ed" + S + "y" + S + "1" + S + "0" + S + "0" + S + "2" + S + "D",   // flag
       "1" + S + "ed" + S + "Y" + S + "100" + S + "0" + S + "0" + S + "2" + S + "D", // count
       "1" + S + "ed" + S + "Y" + S + "-100" + S + "0" + S + "0" + S + "2" + S + "D",
@@ -74,6 +75,7 @@ TEST(DateRuleEntryTest, MalformedEntriesRaise) {
   };
   EXPECT_NO_THROW(DecodeDateRuleEntry(good));
   for (const std::string& text : bad) EXPECT_THROW(DecodeDateRuleEntry(text), EDateRuleError) << text;
+  EXPECT_THROW(EncodeDateRuleEntry(NewDateRuleEntry("sp" + S + "02", true, false)), EDateRuleError);
   EXPECT_THROW(DecodeDynamicDates(Variant("x")), EDateRuleError);
   EXPECT_THROW(DecodeDynamicDates(Variant::ArrayOf({Variant(2), Variant(good)})), EDateRuleError);  // count
   EXPECT_THROW(DecodeDynamicDates(Variant::ArrayOf({Variant(1), Variant(3)})), EDateRuleError);
