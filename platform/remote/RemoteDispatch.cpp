@@ -1,18 +1,60 @@
 #include "RemoteDispatch.h"
 
+#include <random>
+#include <vector>
+
+#include "Text.h"
 #include "WireChannel.h"
+
+namespace {
+
+// The argument count of a submission that carries no key yet, or 0 for any other call.
+size_t UnkeyedSubmission(std::string_view name) {
+  if (SameText(std::string(name), "Request")) return 1;
+  if (SameText(std::string(name), "Request1")) return 2;
+  return 0;
+}
+
+}  // namespace
 
 RemoteDispatch::RemoteDispatch(std::shared_ptr<WireChannel> channel, std::string objectName,
                                std::chrono::milliseconds timeout)
     : FChannel(std::move(channel)), FObjectName(std::move(objectName)), FTimeout(timeout) {}
 
+std::string RemoteDispatch::NewRequestKey() {
+  static thread_local std::mt19937_64 generator{std::random_device{}()};
+  char text[33];
+  std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(generator()),
+                static_cast<unsigned long long>(generator()));
+  return text;
+}
+
 Variant RemoteDispatch::Invoke(std::string_view name, InvokeKind kind, std::span<Variant> args) {
-  WireCall call{FObjectName, std::string(name), kind, {}, {}};
+  size_t submission = kind == InvokeKind::Method ? UnkeyedSubmission(name) : 0;
+  if (submission == 0 || args.size() != submission) return Send(name, kind, args, false);
+  std::vector<Variant> keyed(args.begin(), args.end());
+  keyed.emplace_back(NewRequestKey());
+  Variant result = Send(name, kind, keyed, true);
+  for (size_t i = 0; i < args.size(); ++i) {
+    Variant changed = keyed[i].Deref();
+    args[i].Deref() = std::move(changed);
+  }
+  return result;
+}
+
+Variant RemoteDispatch::Send(std::string_view name, InvokeKind kind, std::span<Variant> args, bool retryLostReply) {
+  WireCall call{FObjectName, std::string(name), kind, {}, {}, {}};
   for (const Variant& arg : args) {
     call.Args.push_back(arg.Deref());
     call.ByRef.push_back(true);
   }
-  WireReply reply = FChannel->Call(call, FTimeout);
+  WireReply reply;
+  try {
+    reply = FChannel->Call(call, FTimeout);
+  } catch (const ELostReply&) {
+    if (!retryLostReply) throw;
+    reply = FChannel->Call(call, FTimeout);
+  }
   if (reply.Failed) throw EOleException(reply.Error);
   for (auto& [index, value] : reply.Changed)
     if (index < args.size()) args[index].Deref() = std::move(value);

@@ -2,6 +2,11 @@
 // An object served by the application server, called over the wire. Arguments travel by
 // reference: whatever the server changes comes back into the caller's arguments, as with an
 // object in this process.
+//
+// A job submission (Request with the job alone, Request1 with the job and the computer name) is
+// given a request key of its own before it is sent. When the reply to it is lost, the call is
+// sent once more with the same key: the server answers the identifier of the job it stored the
+// first time instead of storing it twice.
 
 #include <chrono>
 #include <memory>
@@ -16,7 +21,12 @@ class RemoteDispatch : public Dispatch {
   RemoteDispatch(std::shared_ptr<WireChannel> channel, std::string objectName, std::chrono::milliseconds timeout);
   Variant Invoke(std::string_view name, InvokeKind kind, std::span<Variant> args) override;
 
+  // A fresh random key (32 hexadecimal digits) for one submission.
+  static std::string NewRequestKey();
+
  private:
+  Variant Send(std::string_view name, InvokeKind kind, std::span<Variant> args, bool retryLostReply);
+
   std::shared_ptr<WireChannel> FChannel;
   std::string FObjectName;
   std::chrono::milliseconds FTimeout;

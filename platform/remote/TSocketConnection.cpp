@@ -15,6 +15,7 @@ const ClassInfo& TSocketConnection::StaticClass() {
           .Property("Address", &TSocketConnection::Address, &TSocketConnection::SetAddress, "")
           .Property("Port", &TSocketConnection::Port, &TSocketConnection::SetPort, 211)
           .Property("ServerName", &TSocketConnection::ServerName, &TSocketConnection::SetServerName, "")
+          .Property("SessionToken", &TSocketConnection::SessionToken, &TSocketConnection::SetSessionToken, "")
           .Build();
   return info;
 }
@@ -62,6 +63,7 @@ void TSocketConnection::Connect() {
 void TSocketConnection::ConnectAt(const std::string& address, int port) {
   if (address.empty()) throw EOleException("No application server address is set");
   auto channel = std::make_shared<WireChannel>(FLimits);
+  channel->SetSessionToken(FSessionToken);
   channel->Connect(address, port, FConnectTimeout);
   FChannel = channel;
   FRemoteServer = std::make_shared<RemoteDispatch>(channel, FServerName, FCallTimeout);
@@ -78,4 +80,20 @@ DispatchPtr TSocketConnection::AppServer() const {
   if (FLocalServer) return FLocalServer;
   if (FChannel && FChannel->Connected()) return FRemoteServer;
   return nullptr;
+}
+
+void TSocketConnection::SetSessionToken(const std::string& token) {
+  FSessionToken = token;
+  if (FChannel) FChannel->SetSessionToken(token);
+}
+
+std::string TSocketConnection::OpenSession(const std::string& userId, const std::string& companyId,
+                                           const std::string& password) {
+  if (FLocalServer) return {};
+  Open();
+  if (!FChannel) throw EOleException("Not connected to the application server");
+  RemoteDispatch sessions(FChannel, WireSessionObject, FCallTimeout);
+  std::string token = sessions.Call("Open", {Variant(userId), Variant(companyId), Variant(password)}).ToString();
+  SetSessionToken(token);
+  return token;
 }

@@ -4,6 +4,10 @@
 // created in this process instead (the in-process server), it is handed to the connection with
 // SetAppServer and the connection serves it without any socket. As a remote server component,
 // client data sets fetch their records through it.
+//
+// A server that knows its callers serves only calls of a session: SessionToken (set before or
+// after Open) is presented with every call, and OpenSession logs in and keeps the token it gets.
+// The in-process server needs no session.
 
 #include <chrono>
 #include <memory>
@@ -37,6 +41,13 @@ class TSocketConnection : public TCustomRemoteServer {
   std::chrono::milliseconds CallTimeout() const { return FCallTimeout; }
   void SetCallTimeout(std::chrono::milliseconds timeout) { FCallTimeout = timeout; }
   void SetLimits(WireLimits limits) { FLimits = limits; }
+  const std::string& SessionToken() const { return FSessionToken; }
+  void SetSessionToken(const std::string& token);
+
+  // Logs in to the remote server (connecting first when needed) and keeps the session's token,
+  // which it also answers; raises EOleException with the server's refusal. With an in-process
+  // server attached it does nothing and answers an empty text.
+  std::string OpenSession(const std::string& userId, const std::string& companyId, const std::string& password);
 
   // True while the socket is open or an in-process object is attached. Unlike the component's
   // Connected property it notices a server that dropped the connection.
@@ -66,6 +77,7 @@ class TSocketConnection : public TCustomRemoteServer {
   std::chrono::milliseconds FConnectTimeout{5000};
   std::chrono::milliseconds FCallTimeout{120000};
   WireLimits FLimits;
+  std::string FSessionToken;
   std::shared_ptr<WireChannel> FChannel;
   DispatchPtr FRemoteServer;
   DispatchPtr FLocalServer;

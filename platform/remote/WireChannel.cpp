@@ -83,6 +83,9 @@ void WireChannel::Open() {
                         error.message());
   }
   FIo->Socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+  // Non-blocking once for good: the peek before each call must not wait, and the asynchronous
+  // operations do not mind.
+  FIo->Socket.non_blocking(true, ignored);
 }
 
 void WireChannel::Close() {
@@ -101,11 +104,18 @@ bool WireChannel::Connected() const {
 bool WireChannel::ClosedByPeer() {
   asio::error_code error;
   char byte;
-  FIo->Socket.non_blocking(true, error);
   FIo->Socket.receive(asio::buffer(&byte, 1), asio::socket_base::message_peek, error);
-  asio::error_code ignored;
-  FIo->Socket.non_blocking(false, ignored);
   return error && error != asio::error::would_block;
+}
+
+void WireChannel::SetSessionToken(const std::string& token) {
+  std::lock_guard lock(FLock);
+  FSessionToken = token;
+}
+
+std::string WireChannel::SessionToken() const {
+  std::lock_guard lock(FLock);
+  return FSessionToken;
 }
 
 WireReply WireChannel::Call(const WireCall& call, std::chrono::milliseconds timeout) {
@@ -117,7 +127,13 @@ WireReply WireChannel::Call(const WireCall& call, std::chrono::milliseconds time
   if (!FIo->Socket.is_open() || ClosedByPeer()) Open();
   std::string frame;
   try {
-    frame = FCodec.EncodeCall(call);
+    if (FSessionToken.empty() || !call.Session.empty()) {
+      frame = FCodec.EncodeCall(call);
+    } else {
+      WireCall withSession = call;
+      withSession.Session = FSessionToken;
+      frame = FCodec.EncodeCall(withSession);
+    }
   } catch (const EWireError& e) {
     throw EOleException(std::string("Cannot send the call ") + call.Method + ": " + e.what());
   }
@@ -136,6 +152,25 @@ WireReply WireChannel::Call(const WireCall& call, std::chrono::milliseconds time
   asio::async_write(FIo->Socket, asio::buffer(frame), finish);
   FIo->Await(done, deadline, "sending");
   if (error) fail(error.message());
+  try {
+    return ReadReply(deadline);
+  } catch (const EOleException& e) {
+    throw ELostReply(e.what());
+  }
+}
+
+WireReply WireChannel::ReadReply(std::chrono::steady_clock::time_point deadline) {
+  asio::error_code error;
+  bool done = false;
+  auto finish = [&](const asio::error_code& ec, size_t) {
+    error = ec;
+    done = true;
+  };
+  auto fail = [&](const std::string& what) {
+    asio::error_code ignored;
+    FIo->Socket.close(ignored);
+    throw EOleException("Application server connection lost (" + what + ")");
+  };
   unsigned char header[WireCodec::HeaderSize];
   done = false;
   asio::async_read(FIo->Socket, asio::buffer(header), finish);

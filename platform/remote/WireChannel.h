@@ -5,6 +5,7 @@
 // that the server closed, or that a failed call closed, is opened again before the next call is
 // sent; only Close ends the channel for good. A numeric address connects directly; a host name is
 // looked up by the system's resolver, which the connect time-out can abandon but not interrupt.
+// Every call carries the channel's session token, when one is set.
 
 #include <chrono>
 #include <memory>
@@ -12,6 +13,12 @@
 #include <string>
 
 #include "WireCodec.h"
+
+// The call was sent whole but its reply never came: the server may or may not have carried it out.
+class ELostReply : public EOleException {
+ public:
+  using EOleException::EOleException;
+};
 
 class WireChannel {
  public:
@@ -23,11 +30,16 @@ class WireChannel {
   void Connect(const std::string& host, int port, std::chrono::milliseconds timeout);
   void Close();
   bool Connected() const;
+  // Raises ELostReply when the call went out but no reply came back; any other failure raises
+  // EOleException before anything reached the server.
   WireReply Call(const WireCall& call, std::chrono::milliseconds timeout);
+  void SetSessionToken(const std::string& token);
+  std::string SessionToken() const;
 
  private:
   void Open();
   bool ClosedByPeer();
+  WireReply ReadReply(std::chrono::steady_clock::time_point deadline);
 
   struct Io;
   std::unique_ptr<Io> FIo;
@@ -36,5 +48,6 @@ class WireChannel {
   int FPort = 0;
   std::chrono::milliseconds FConnectTimeout{0};
   bool FClosed = true;
+  std::string FSessionToken;
   mutable std::mutex FLock;
 };

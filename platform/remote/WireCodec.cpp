@@ -1,6 +1,8 @@
 #include "WireCodec.h"
 
 #include <msgpack.hpp>
+#include <msgpack/v2/null_visitor.hpp>
+#include <msgpack/v2/parse.hpp>
 
 #include <limits>
 
@@ -143,12 +145,95 @@ void ExpectSize(const msgpack::object_array& a, uint32_t size) {
   if (a.size != size) throw EWireError("Value has the wrong number of parts");
 }
 
+// The first pass over a message: walks the bytes without building anything and stops at the
+// first count beyond the limits, so that a frame of a million tiny arrays, or of too many
+// arguments, is refused before it is unpacked.
+class Census : public msgpack::null_visitor {
+ public:
+  Census(const WireLimits& limits, size_t maxDepth) : FLimits(limits), FMaxDepth(maxDepth) {}
+
+  const std::string& Fault() const { return FFault; }
+
+  bool visit_nil() { return Count(); }
+  bool visit_boolean(bool) { return Count(); }
+  bool visit_positive_integer(uint64_t) { return Count(); }
+  bool visit_negative_integer(int64_t) { return Count(); }
+  bool visit_float32(float) { return Count(); }
+  bool visit_float64(double) { return Count(); }
+  bool visit_str(const char* text, uint32_t size) {
+    if (FInTopKey) FTopKey.assign(text, size);
+    return Count();
+  }
+  bool visit_bin(const char*, uint32_t) { return Count(); }
+  bool visit_ext(const char*, uint32_t) { return Refuse("Extension values are not part of the format"); }
+  bool start_array(uint32_t count) {
+    if (FDepth == 1 && FInTopValue && (FTopKey == "args" || FTopKey == "byref") && count > FLimits.MaxArguments)
+      return Refuse("Too many arguments announced");
+    if (count > FLimits.MaxArray) return Refuse("Array too large");
+    return Enter(count);
+  }
+  bool end_array() { return Leave(); }
+  bool start_map(uint32_t count) {
+    if (count > 8) return Refuse("Message map too large");
+    return Enter(count);
+  }
+  bool end_map() { return Leave(); }
+  bool start_map_key() {
+    FInTopKey = FDepth == 1;
+    if (FInTopKey) FTopKey.clear();
+    return true;
+  }
+  bool end_map_key() {
+    FInTopKey = false;
+    return true;
+  }
+  bool start_map_value() {
+    FInTopValue = FDepth == 1;
+    return true;
+  }
+  bool end_map_value() {
+    if (FDepth == 1) FInTopValue = false;
+    return true;
+  }
+
+ private:
+  bool Count() {
+    if (++FObjects > FLimits.MaxObjects) return Refuse("Too many values in one message");
+    return true;
+  }
+  bool Enter(uint32_t count) {
+    // Announced elements count now: the parser keeps nothing per element, but a refusal here
+    // saves walking them.
+    if (FObjects + count > FLimits.MaxObjects) return Refuse("Too many values in one message");
+    if (++FDepth > FMaxDepth) return Refuse("Message nested too deeply");
+    return Count();
+  }
+  bool Leave() {
+    --FDepth;
+    return true;
+  }
+  bool Refuse(const char* fault) {
+    FFault = fault;
+    return false;
+  }
+
+  const WireLimits& FLimits;
+  size_t FMaxDepth;
+  size_t FObjects = 0;
+  size_t FDepth = 0;
+  bool FInTopKey = false;
+  bool FInTopValue = false;
+  std::string FTopKey;
+  std::string FFault;
+};
+
 class Decoder {
  public:
   explicit Decoder(const WireLimits& limits) : FLimits(limits) {}
 
   msgpack::object_handle Unpack(std::string_view body) const {
     if (body.size() > FLimits.MaxFrame) throw EWireError("Frame exceeds the size limit");
+    CountObjects(body);
     // A value level uses two msgpack levels (the value and its item list); the envelope adds three.
     msgpack::unpack_limit limit(FLimits.MaxArray, 8, FLimits.MaxString, FLimits.MaxString, 0,
                                 2 * FLimits.MaxDepth + 5);
@@ -162,6 +247,19 @@ class Decoder {
     } catch (const std::exception& e) {
       throw EWireError(std::string("Malformed message: ") + e.what());
     }
+  }
+
+  void CountObjects(std::string_view body) const {
+    Census census(FLimits, 2 * FLimits.MaxDepth + 5);
+    size_t offset = 0;
+    bool whole = false;
+    try {
+      whole = msgpack::v2::parse(body.data(), body.size(), offset, census);
+    } catch (const std::exception& e) {
+      throw EWireError(std::string("Malformed message: ") + e.what());
+    }
+    if (!census.Fault().empty()) throw EWireError(census.Fault());
+    if (!whole) throw EWireError("Malformed message");
   }
 
   Variant Value(const msgpack::object& o, size_t depth) {
@@ -282,7 +380,7 @@ std::string WireCodec::EncodeCall(const WireCall& call) const {
   if (call.Args.size() > FLimits.MaxArguments) throw EWireError("Too many arguments");
   msgpack::sbuffer buffer;
   Packer pk(&buffer);
-  pk.pack_map(5);
+  pk.pack_map(call.Session.empty() ? 5 : 6);
   PackText(pk, "object");
   PackText(pk, call.Object);
   PackText(pk, "method");
@@ -295,6 +393,10 @@ std::string WireCodec::EncodeCall(const WireCall& call) const {
   PackText(pk, "byref");
   pk.pack_array(static_cast<uint32_t>(call.Args.size()));
   for (size_t i = 0; i < call.Args.size(); ++i) (i < call.ByRef.size() && call.ByRef[i]) ? pk.pack_true() : pk.pack_false();
+  if (!call.Session.empty()) {
+    PackText(pk, "session");
+    PackText(pk, call.Session);
+  }
   return WithHeader(buffer, FLimits.MaxFrame);
 }
 
@@ -346,6 +448,8 @@ WireCall WireCodec::DecodeCall(std::string_view body) const {
         if (flags.ptr[i].type != msgpack::type::BOOLEAN) throw EWireError("By-reference flag is not a Boolean");
         byRef.push_back(flags.ptr[i].via.boolean);
       }
+    } else if (entry.Key == "session") {
+      call.Session = AsText(*entry.Value);
     } else {
       throw EWireError("Unknown call field " + std::string(entry.Key));
     }

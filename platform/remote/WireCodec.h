@@ -2,14 +2,19 @@
 // The wire format of remote automation calls. One frame is a 4-byte big-endian body length
 // followed by one msgpack map:
 //   call:  {"object": text, "method": text, "kind": 0 method | 1 get | 2 put,
-//           "args": [value...], "byref": [bool...]}
+//           "args": [value...], "byref": [bool...], "session": text (optional)}
 //   reply: {"result": value, "byref": [[index, value]...]}  or  {"error": text}
 // A value is a msgpack array whose first element is the variant's type tag:
 //   [0] empty, [1] null, [2 | 3 | 20, int] 16/32/64-bit integers, [5, float] double,
 //   [7, float] date, [8, str] Unicode string, [11, bool], [256, bin, code page] 8-bit string,
 //   [0x200C, [[low, high]...], [item...]] array (items with the first index varying fastest).
 // Every frame comes from outside: sizes, counts and nesting are bounded and checked before
-// anything is allocated, and anything malformed raises EWireError.
+// anything is allocated (a first pass over the bytes counts every object and the arguments
+// before the message is unpacked), and anything malformed raises EWireError.
+//
+// The object named WireSessionObject is the server's own: its method "Open" takes user, company
+// and password and answers a session token, "Close" ends the session of the call. Every other
+// call names the session it belongs to in "session".
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +40,10 @@ struct WireLimits {
   size_t MaxValues = 262144;     // values in one message, all arrays together
   size_t MaxString = 1 << 20;    // bytes of one string
   size_t MaxArguments = 32;      // arguments of one call
+  size_t MaxObjects = 262144;    // msgpack objects of one message, counted before unpacking
 };
+
+inline constexpr const char* WireSessionObject = "KW.Session";
 
 struct WireCall {
   std::string Object;
@@ -43,6 +51,7 @@ struct WireCall {
   InvokeKind Kind = InvokeKind::Method;
   std::vector<Variant> Args;
   std::vector<bool> ByRef;  // one flag per argument: the caller wants its changed value back
+  std::string Session;      // the caller's session token; empty without a session
 };
 
 struct WireReply {

@@ -19,7 +19,7 @@ namespace {
 // A server of one behaviour on a free loopback port, for the client's side of the wire.
 class FakeServer {
  public:
-  enum Behaviour { Echo, CloseAfterCall, NeverAnswer };
+  enum Behaviour { Echo, CloseAfterCall, NeverAnswer, DropFirstReply };
 
   explicit FakeServer(Behaviour behaviour) : FBehaviour(behaviour), FAcceptor(FIo) {
     asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
@@ -36,8 +36,10 @@ class FakeServer {
     }
     FWake.notify_all();
     asio::error_code ignored;
-    FAcceptor.close(ignored);
+    asio::ip::tcp::socket wake(FIo);  // ends an accept that is waiting
+    wake.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(Port())), ignored);
     FThread.join();
+    FAcceptor.close(ignored);
   }
 
   int Port() const { return FAcceptor.local_endpoint().port(); }
@@ -45,24 +47,35 @@ class FakeServer {
 
  private:
   void Serve() {
+    while (true) {
+      asio::error_code ec;
+      asio::ip::tcp::socket socket = FAcceptor.accept(ec);
+      if (ec || Stopping() || !ServeConnection(socket)) return;
+    }
+  }
+
+  // Answers the calls of one connection; false when the server should stop.
+  bool ServeConnection(asio::ip::tcp::socket& socket) {
     asio::error_code ec;
-    asio::ip::tcp::socket socket = FAcceptor.accept(ec);
-    if (ec) return;
     WireCodec codec;
     while (true) {
       unsigned char header[WireCodec::HeaderSize];
       asio::read(socket, asio::buffer(header), ec);
-      if (ec) return;
+      if (ec) return true;
       std::string body(codec.BodyLength(header), '\0');
       asio::read(socket, asio::buffer(body), ec);
-      if (ec) return;
-      ++FCalls;
+      if (ec) return true;
       WireCall call = codec.DecodeCall(body);
-      if (FBehaviour == CloseAfterCall) return;
+      {
+        std::lock_guard lock(FLock);
+        FReceived.push_back(call);
+      }
+      if (++FCalls == 1 && FBehaviour == DropFirstReply) return true;
+      if (FBehaviour == CloseAfterCall) return true;
       if (FBehaviour == NeverAnswer) {
         std::unique_lock lock(FLock);
         FWake.wait_for(lock, 10s, [this] { return FStopping; });
-        return;
+        return false;
       }
       WireReply reply{false, "", call.Args.empty() ? Variant() : call.Args[0], {}};
       if (!call.Args.empty() && call.ByRef[0]) reply.Changed.emplace_back(0, Variant("changed by " + call.Method));
@@ -70,6 +83,18 @@ class FakeServer {
     }
   }
 
+ public:
+  bool Stopping() {
+    std::lock_guard lock(FLock);
+    return FStopping;
+  }
+
+  std::vector<WireCall> Received() {
+    std::lock_guard lock(FLock);
+    return FReceived;
+  }
+
+ private:
   Behaviour FBehaviour;
   asio::io_context FIo;
   asio::ip::tcp::acceptor FAcceptor;
@@ -78,6 +103,7 @@ class FakeServer {
   std::mutex FLock;
   std::condition_variable FWake;
   bool FStopping = false;
+  std::vector<WireCall> FReceived;
 };
 
 int UnusedPort() {
@@ -180,4 +206,55 @@ TEST(SocketConnection, AnObjectOfThisProcessIsServedWithoutASocket) {
   connection.SetAppServer(std::make_shared<Local>());
   EXPECT_TRUE(connection.Connected());
   EXPECT_EQ(connection.AppServer()->Call("SQLType").ToInt(), 3);
+}
+
+// A submission whose reply is lost is sent once more with the same request key, so that the
+// server can answer the job it stored instead of storing it twice; other calls are not repeated.
+TEST(SocketConnection, ALostReplyToASubmissionIsRetriedOnceWithTheSameKey) {
+  FakeServer server(FakeServer::DropFirstReply);
+  TSocketConnection connection;
+  Configure(connection, server.Port());
+  connection.Open();
+  EXPECT_EQ(connection.AppServer()->Call("Request", {"job"}).ToString(), "job");
+  std::vector<WireCall> calls = server.Received();
+  ASSERT_EQ(calls.size(), 2u);
+  ASSERT_EQ(calls[0].Args.size(), 2u);
+  EXPECT_EQ(calls[0].Args[1].ToString().size(), 32u);
+  EXPECT_TRUE(calls[0].Args == calls[1].Args);
+
+  FakeServer other(FakeServer::DropFirstReply);
+  Configure(connection, other.Port());
+  connection.Close();
+  connection.Open();
+  EXPECT_THROW(connection.AppServer()->Call("GetPower", {"x"}), EOleException);
+  EXPECT_EQ(other.Received().size(), 1u);
+}
+
+TEST(SocketConnection, EveryCallPresentsTheSessionToken) {
+  FakeServer server(FakeServer::Echo);
+  TSocketConnection connection;
+  Configure(connection, server.Port());
+  connection.SetSessionToken("before-open");
+  connection.Open();
+  connection.AppServer()->Call("SQLType");
+  connection.SetSessionToken("after-open");
+  connection.AppServer()->Call("SQLType");
+  std::vector<WireCall> calls = server.Received();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].Session, "before-open");
+  EXPECT_EQ(calls[1].Session, "after-open");
+}
+
+TEST(SocketConnection, OpenSessionKeepsTheTokenTheServerAnswers) {
+  FakeServer server(FakeServer::Echo);  // answers the first argument: the user as the token
+  TSocketConnection connection;
+  Configure(connection, server.Port());
+  EXPECT_EQ(connection.OpenSession("U001", "KWT01", "secret"), "U001");
+  EXPECT_EQ(connection.SessionToken(), "U001");
+  connection.AppServer()->Call("SQLType");
+  std::vector<WireCall> calls = server.Received();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].Object, WireSessionObject);
+  EXPECT_EQ(calls[0].Method, "Open");
+  EXPECT_EQ(calls[1].Session, "U001");
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <random>
 
+#include <msgpack.hpp>
+
 #include "CodePage.h"
 #include "DateTime.h"
 #include "DispatchObject.h"
@@ -213,4 +215,59 @@ TEST(WireCodec, SurvivesRandomDamage) {
     }
   }
   EXPECT_LT(decoded, 3000);
+}
+
+namespace {
+
+// A call whose "args" holds `args` arrays of `each` empty arrays: tiny to send, costly to unpack.
+std::string ManyTinyArrays(uint32_t args, uint32_t each) {
+  msgpack::sbuffer buffer;
+  msgpack::packer<msgpack::sbuffer> pk(&buffer);
+  pk.pack_map(3);
+  pk.pack(std::string("object"));
+  pk.pack(std::string("o"));
+  pk.pack(std::string("method"));
+  pk.pack(std::string("m"));
+  pk.pack(std::string("args"));
+  pk.pack_array(args);
+  for (uint32_t a = 0; a < args; ++a) {
+    pk.pack_array(each);
+    for (uint32_t i = 0; i < each; ++i) pk.pack_array(0);
+  }
+  return std::string(buffer.data(), buffer.size());
+}
+
+}  // namespace
+
+// The counts are checked on the bytes, before a message is unpacked: a frame within the size
+// limit that would unpack into a million objects is refused by its announced counts.
+TEST(WireCodec, CountsAreCheckedBeforeUnpacking) {
+  WireCodec codec;
+  struct Case {
+    const char* Name;
+    std::string Body;
+    const char* Fault;
+  };
+  const Case cases[] = {
+      {"40 arguments", ManyTinyArrays(40, 1), "Too many arguments announced"},
+      {"a million empty arrays in 15 arguments", ManyTinyArrays(15, 65536), "Too many values in one message"},
+      {"an array longer than allowed", ManyTinyArrays(1, 65537), "Array too large"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LE(c.Body.size(), codec.Limits().MaxFrame) << c.Name;
+    try {
+      codec.DecodeCall(c.Body);
+      ADD_FAILURE() << c.Name;
+    } catch (const EWireError& e) {
+      EXPECT_STREQ(e.what(), c.Fault) << c.Name;
+    }
+  }
+}
+
+TEST(WireCodec, ACallCarriesItsSessionToken) {
+  WireCodec codec;
+  WireCall call{"o", "m", InvokeKind::Method, {Variant("x")}, {true}, "token-1"};
+  EXPECT_EQ(codec.DecodeCall(Body(codec.EncodeCall(call))).Session, "token-1");
+  call.Session.clear();
+  EXPECT_EQ(codec.DecodeCall(Body(codec.EncodeCall(call))).Session, "");
 }
