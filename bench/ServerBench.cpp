@@ -228,7 +228,11 @@ int main(int argc, char** argv) {
   const std::string folder = parent + "/kw-server-bench-" + std::to_string(getpid());
   std::filesystem::create_directory(folder);
   std::string database = folder + "/company.db";
-  { TCompanyStore store(database, true); }
+  {
+    TCompanyStore store(database, true);
+    store.AddCompany("KWT01", "Benchmark company", "KWTDEMO");
+    store.AddUser({"U001", "Benchmark user", "", "", ""});
+  }
 
   Variant job = TSampleJob::Build({});
   WireCodec codec;
@@ -243,7 +247,7 @@ int main(int argc, char** argv) {
 
   TAppServerListener::Options options;
   options.Port = 0;
-  TAppServerListener listener(options, [database](const std::string&) -> DispatchPtr {
+  TAppServerListener listener(options, [database](const std::string&, const TCaller&) -> DispatchPtr {
     return std::make_shared<TdmReportCounter>(database);
   });
   listener.Start();

@@ -5,11 +5,13 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "TSessionTable.h"
 #include "Text.h"
 
 namespace {
@@ -34,6 +36,8 @@ struct TAppServerListener::State {
   std::atomic<size_t> Clients{0};
   std::mutex Lock;
   std::set<std::shared_ptr<Session>> Sessions;
+  std::mutex PeerLock;
+  std::map<std::string, size_t> PeerClients;
   int BoundPort = 0;
 
   State(Options options, Factory factory, Logger logger)
@@ -51,9 +55,18 @@ class Session : public std::enable_shared_from_this<Session> {
     asio::error_code ec;
     auto peer = FSocket.remote_endpoint(ec);
     FPeer = ec ? std::string("unknown peer") : peer.address().to_string() + ":" + std::to_string(peer.port());
+    FPeerAddress = ec ? std::string() : peer.address().to_string();
+    FLoopback = !ec && peer.address().is_loopback();
   }
 
-  void Start() { asio::dispatch(FSocket.get_executor(), [self = shared_from_this()] { self->ReadHeader(); }); }
+  const std::string& PeerAddress() const { return FPeerAddress; }
+
+  void Start() {
+    asio::dispatch(FSocket.get_executor(), [self = shared_from_this()] {
+      if (self->NeedsSession()) self->ArmLogin();
+      self->ReadHeader();
+    });
+  }
 
   void Reject(const std::string& text) {
     asio::dispatch(FSocket.get_executor(), [self = shared_from_this(), text] {
@@ -69,6 +82,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void Shut() {
     asio::error_code ignored;
     FTimer.cancel();
+    FLoginTimer.cancel();
     FSocket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     FSocket.close(ignored);
   }
@@ -88,10 +102,34 @@ class Session : public std::enable_shared_from_this<Session> {
     });
   }
 
+  // Without a session a connection gets a few seconds, not the idle time, to show whom it serves.
+  bool NeedsSession() const {
+    return FState->Opts.Sessions && !(FState->Opts.Auth == TAppServerListener::TAuth::TrustedLoopback && FLoopback);
+  }
+
+  void ArmLogin() {
+    FLoginTimer.expires_after(FState->Opts.LoginTimeout);
+    FLoginTimer.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+      if (ec || self->FCaller) return;
+      self->FState->Note("closing " + self->FPeer + ": no session in time");
+      self->Shut();
+    });
+  }
+
+  // The idle time-out runs until the first byte of a frame; from then on, the frame time-out
+  // covers the rest of the header and the body.
   void ReadHeader() {
     Arm(FState->Opts.IdleTimeout);
-    asio::async_read(FSocket, asio::buffer(FHeader), [self = shared_from_this()](const asio::error_code& ec, size_t) {
-      self->FTimer.cancel();
+    asio::async_read(FSocket, asio::buffer(FHeader, 1), [self = shared_from_this()](const asio::error_code& ec, size_t) {
+      if (ec) return self->Finish();
+      self->ReadHeaderRest();
+    });
+  }
+
+  void ReadHeaderRest() {
+    Arm(FState->Opts.FrameTimeout);
+    asio::async_read(FSocket, asio::buffer(FHeader + 1, WireCodec::HeaderSize - 1),
+                     [self = shared_from_this()](const asio::error_code& ec, size_t) {
       if (ec) return self->Finish();
       size_t length = 0;
       try {
@@ -105,7 +143,6 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void ReadBody(size_t length) {
     FBody.assign(length, '\0');
-    Arm(FState->Opts.FrameTimeout);
     asio::async_read(FSocket, asio::buffer(FBody), [self = shared_from_this()](const asio::error_code& ec, size_t) {
       self->FTimer.cancel();
       if (ec) return self->Finish();
@@ -128,7 +165,7 @@ class Session : public std::enable_shared_from_this<Session> {
   DispatchPtr Object(const std::string& name) {
     auto found = FObjects.find(name);
     if (found != FObjects.end()) return found->second;
-    DispatchPtr object = FState->MakeObject(name);
+    DispatchPtr object = FState->MakeObject(name, *FCaller);
     if (!object) throw EOleException("Invalid class string: " + name);
     FObjects[name] = object;
     return object;
@@ -144,12 +181,12 @@ class Session : public std::enable_shared_from_this<Session> {
     FBody.clear();
     WireReply reply;
     try {
-      std::vector<std::pair<size_t, Variant>> before;
-      for (size_t i = 0; i < call.Args.size(); ++i)
-        if (call.ByRef[i]) before.emplace_back(i, call.Args[i]);
-      reply.Result = Object(call.Object)->Invoke(call.Method, call.Kind, call.Args);
-      for (auto& [index, value] : before)
-        if (!(call.Args[index] == value)) reply.Changed.emplace_back(index, call.Args[index]);
+      if (SameText(call.Object, WireSessionObject)) {
+        reply.Result = SessionCall(call);
+      } else {
+        Authorize(call.Session);
+        reply = Invoke(call);
+      }
     } catch (const std::exception& e) {
       reply = WireReply{true, e.what(), {}, {}};
     } catch (...) {
@@ -162,6 +199,61 @@ class Session : public std::enable_shared_from_this<Session> {
       frame = ErrorFrame(std::string("The answer cannot be sent: ") + e.what());
     }
     Send(std::move(frame), false);
+  }
+
+  // Opens or closes a session; only the listener's own object answers these.
+  Variant SessionCall(const WireCall& call) {
+    TSessionTable* sessions = FState->Opts.Sessions.get();
+    if (!sessions) throw EOleException("This server opens no sessions");
+    if (SameText(call.Method, "Open")) {
+      if (call.Args.size() != 3) throw EOleException("Open takes the user, the company and the password");
+      try {
+        std::string token = sessions->Open(VarToStr(call.Args[0]), VarToStr(call.Args[1]), VarToStr(call.Args[2]));
+        FState->Note("session opened for " + VarToStr(call.Args[0]) + " from " + FPeer);
+        return Variant(token);
+      } catch (const ESessionRefused& e) {
+        FState->Note("log-in refused from " + FPeer + " for " + VarToStr(call.Args[0]));
+        throw EOleException(e.what());
+      }
+    }
+    if (SameText(call.Method, "Close")) {
+      sessions->Close(call.Session);
+      return Variant();
+    }
+    throw EOleException("Unknown session call " + call.Method);
+  }
+
+  // Settles the caller of this connection from the session the call names; raises when the call
+  // may not be served.
+  void Authorize(const std::string& token) {
+    TCaller caller;
+    if (TSessionTable* sessions = FState->Opts.Sessions.get()) {
+      if (!token.empty()) {
+        std::optional<TCaller> found = sessions->Find(token);
+        if (!found) throw EOleException("Refused: the session is not open (it ended or the server restarted); log in again");
+        caller = *found;
+      } else if (NeedsSession()) {
+        throw EOleException("Refused: this server serves only callers of a session; log in first");
+      }
+    }
+    if (FCaller && !(*FCaller == caller)) throw EOleException("Refused: this connection belongs to another session");
+    if (!FCaller) {
+      FCaller = caller;
+      FLoginTimer.cancel();
+    }
+  }
+
+  WireReply Invoke(WireCall& call) {
+    WireReply reply;
+    {
+      std::vector<std::pair<size_t, Variant>> before;
+      for (size_t i = 0; i < call.Args.size(); ++i)
+        if (call.ByRef[i]) before.emplace_back(i, call.Args[i]);
+      reply.Result = Object(call.Object)->Invoke(call.Method, call.Kind, call.Args);
+      for (auto& [index, value] : before)
+        if (!(call.Args[index] == value)) reply.Changed.emplace_back(index, call.Args[index]);
+    }
+    return reply;
   }
 
   void Send(std::string frame, bool closeAfter) {
@@ -177,19 +269,32 @@ class Session : public std::enable_shared_from_this<Session> {
 
   asio::ip::tcp::socket FSocket;
   asio::steady_timer FTimer;
+  asio::steady_timer FLoginTimer{FSocket.get_executor()};
   std::shared_ptr<TAppServerListener::State> FState;
   std::string FPeer;
+  std::string FPeerAddress;
+  bool FLoopback = false;
+  std::optional<TCaller> FCaller;
   unsigned char FHeader[WireCodec::HeaderSize] = {};
   std::string FBody;
   std::string FOut;
   std::map<std::string, DispatchPtr, LessNoCase> FObjects;
 
  public:
-  // Counts the client while the session lives.
+  // Counts the client, in all and from its address, while the session lives.
   struct Slot {
-    std::atomic<size_t>& Count;
-    explicit Slot(std::atomic<size_t>& count) : Count(count) { ++Count; }
-    ~Slot() { --Count; }
+    TAppServerListener::State& S;
+    std::string Peer;
+    Slot(TAppServerListener::State& state, std::string peer) : S(state), Peer(std::move(peer)) {
+      ++S.Clients;
+      std::lock_guard lock(S.PeerLock);
+      ++S.PeerClients[Peer];
+    }
+    ~Slot() {
+      --S.Clients;
+      std::lock_guard lock(S.PeerLock);
+      if (--S.PeerClients[Peer] == 0) S.PeerClients.erase(Peer);
+    }
   };
   std::unique_ptr<Slot> Seat;
 };
@@ -215,11 +320,21 @@ void Accept(const std::shared_ptr<TAppServerListener::State>& state) {
         std::lock_guard lock(state->Lock);
         state->Sessions.insert(session);
       }
+      size_t fromPeer = 0;
+      {
+        std::lock_guard lock(state->PeerLock);
+        auto found = state->PeerClients.find(session->PeerAddress());
+        if (found != state->PeerClients.end()) fromPeer = found->second;
+      }
       if (state->Clients.load() >= state->Opts.MaxClients) {
         state->Note("refusing a client: " + std::to_string(state->Opts.MaxClients) + " clients already connected");
         session->Reject("Server busy: too many clients");
+      } else if (fromPeer >= state->Opts.MaxClientsPerPeer) {
+        state->Note("refusing a client of " + session->PeerAddress() + ": " + std::to_string(fromPeer) +
+                    " connections from that address already");
+        session->Reject("Server busy: too many connections from this address");
       } else {
-        session->Seat = std::make_unique<Session::Slot>(state->Clients);
+        session->Seat = std::make_unique<Session::Slot>(*state, session->PeerAddress());
         session->Start();
       }
     }

@@ -140,7 +140,14 @@ void TDemoCompany::AddCompanies(TCompanyStore& store) const {
   store.SetSiteSetting("02", "http://127.0.0.1:8080/WebReport", "网页报表站点");
 }
 
+std::vector<std::pair<std::string, std::string>> TDemoCompany::Logins() {
+  std::vector<std::pair<std::string, std::string>> logins;
+  for (const DemoUser& u : Users) logins.emplace_back(u.Code, std::string("demo-") + LowerCase(u.Code));
+  return logins;
+}
+
 void TDemoCompany::AddUsers(TCompanyStore& store) const {
+  for (const auto& [code, password] : Logins()) store.SetPasswordHash(code, TPasswordHash::Make(password, FOptions.PasswordCost));
   int index = 0;
   for (const DemoUser& u : Users) {
     ++index;

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr size_t MaxSchemeName = 20;
+constexpr size_t MaxRequestKey = 64;
 const char* const SchemeProvider = "pvdConSave";
 
 std::string Today() { return DateToYMDStr(Now()); }
@@ -32,6 +33,19 @@ std::string CheckSchemeName(const std::string& name) {
   return {};
 }
 
+// The request key of a submission: empty, or up to 64 printable ASCII characters.
+std::string RequestKeyOf(const Variant& value) {
+  const Variant& key = value.Deref();
+  if (key.IsBlank()) return {};
+  std::string text = VarToStr(key);
+  if (text.size() > MaxRequestKey) throw EJobError("The request key is longer than 64 characters");
+  for (unsigned char c : text)
+    if (c < 0x21 || c > 0x7E) throw EJobError("The request key holds a character other than printable ASCII");
+  return text;
+}
+
+Variant OptionalArg(std::span<Variant> args, size_t index) { return args.size() > index ? args[index] : Variant(); }
+
 Variant Texts(const std::vector<std::string>& texts) {
   std::vector<Variant> items(texts.begin(), texts.end());
   return Variant::ArrayOf(std::move(items));
@@ -39,11 +53,11 @@ Variant Texts(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-TdmReportCounter::TdmReportCounter(const std::string& databasePath)
-    : FStore(std::make_unique<TCompanyStore>(databasePath, false)) {
-  Method("Request", [this](std::span<Variant> args) { return Request(Arg(args, 0)); });
+TdmReportCounter::TdmReportCounter(const std::string& databasePath, TCaller caller)
+    : FCaller(std::move(caller)), FStore(std::make_unique<TCompanyStore>(databasePath, false)) {
+  Method("Request", [this](std::span<Variant> args) { return Request(Arg(args, 0), OptionalArg(args, 1)); });
   Method("Request1", [this](std::span<Variant> args) {
-    return Request1(Arg(args, 0), args.size() > 1 ? args[1] : Variant());
+    return Request1(Arg(args, 0), OptionalArg(args, 1), OptionalArg(args, 2));
   });
   Method("ErrorDescript", [this](std::span<Variant>) { return Variant(ErrorDescript()); });
   Method("SQLType", [this](std::span<Variant>) { return Variant(SQLType()); });
@@ -76,15 +90,30 @@ Variant TdmReportCounter::Invoke(std::string_view name, InvokeKind kind, std::sp
   }
 }
 
-Variant TdmReportCounter::Request(const Variant& job) { return Submit(job, "Request", {}); }
-
-Variant TdmReportCounter::Request1(const Variant& job, const Variant& computerName) {
-  return Submit(job, "Request1", VarToStr(computerName.Deref()));
+Variant TdmReportCounter::Request(const Variant& job, const Variant& requestKey) {
+  return Submit(job, "Request", {}, requestKey);
 }
 
-Variant TdmReportCounter::Submit(const Variant& job, const std::string& source, const std::string& computerName) {
+Variant TdmReportCounter::Request1(const Variant& job, const Variant& computerName, const Variant& requestKey) {
+  return Submit(job, "Request1", VarToStr(computerName.Deref()), requestKey);
+}
+
+void TdmReportCounter::CheckUser(const std::string& userId, const char* what) const {
+  if (FCaller.Trusted || userId == FCaller.UserId) return;
+  throw EOleException(std::string(what) + " refused: user " + userId + " is not the session's user " + FCaller.UserId);
+}
+
+Variant TdmReportCounter::Submit(const Variant& job, const std::string& source, const std::string& computerName,
+                                 const Variant& requestKey) {
   try {
     TJobArray shape(job);
+    std::string key = RequestKeyOf(requestKey);
+    if (!FCaller.Trusted && shape.UserId != FCaller.UserId)
+      throw EJobError("The job's user " + shape.UserId + " is not the session's user " + FCaller.UserId);
+    if (!FCaller.Trusted && shape.CompanyId != FCaller.CompanyId)
+      throw EJobError("The job's company " + shape.CompanyId + " is not the session's company " + FCaller.CompanyId);
+    if (!FStore->CompanyExists(shape.CompanyId)) throw EJobError("Unknown company " + shape.CompanyId);
+    if (!FStore->UserExists(shape.UserId)) throw EJobError("Unknown user " + shape.UserId);
     TCompanyStore::JobRecord record;
     record.Source = source;
     record.ProgramId = shape.ProgramId;
@@ -99,6 +128,7 @@ Variant TdmReportCounter::Submit(const Variant& job, const std::string& source, 
     record.Status = source == "Request" ? "queued" : "logged";
     record.CreatedAt = Now();
     record.JobData = WireCodec().EncodeValue(job);
+    record.RequestKey = key;
     std::string jobId = FStore->AddJob(Today(), record);
     FLastError.clear();
     return Variant(jobId);
@@ -112,6 +142,9 @@ Variant TdmReportCounter::GetPower(const Variant& params) {
   std::vector<std::string> items = TextItems(params, 3, "GetPower");
   const std::string& userId = items[1];
   std::string programId = UpperCase(items[2]);
+  CheckUser(userId, "GetPower");
+  if (!FCaller.Trusted && items[0] != FCaller.CompanyId && items[0] != FStore->CompanyDatabaseName(FCaller.CompanyId))
+    throw EOleException("GetPower refused: " + items[0] + " is not the session's company " + FCaller.CompanyId);
   auto rights = FStore->Rights(userId, programId);
   TCompanyStore::RightsRecord r = rights ? *rights : TCompanyStore::RightsRecord{userId, programId, "none", "N", "N",
                                                                                  "NNNNNNNN", "", "", "", "", "", {}};
@@ -125,6 +158,11 @@ Variant TdmReportCounter::GetPower(const Variant& params) {
 
 void TdmReportCounter::UpdateStatus1(const Variant& jobId, const Variant& messageLog, const Variant& now) {
   std::string id = VarToStr(jobId.Deref());
+  if (!FCaller.Trusted) {
+    auto owner = FStore->JobOwner(id);
+    if (!owner || owner->first != FCaller.UserId || owner->second != FCaller.CompanyId)
+      throw EOleException("UpdateStatus1 refused: no job " + id + " of the session's user " + FCaller.UserId);
+  }
   double when = Now();
   try {
     if (!now.Deref().IsBlank()) when = now.Deref().ToDate();
@@ -136,6 +174,7 @@ void TdmReportCounter::UpdateStatus1(const Variant& jobId, const Variant& messag
 
 void TdmReportCounter::LoadTable(const Variant& params) {
   std::vector<std::string> items = TextItems(params, 2, "LoadTable");
+  CheckUser(items[0], "LoadTable");
   FSchemeUser = items[0];
   FSchemeProgram = UpperCase(items[1]);
 }
@@ -154,6 +193,7 @@ std::string TdmReportCounter::SchemeCall(const char* what, const std::function<s
 std::string TdmReportCounter::InsertConTable(const Variant& params) {
   return SchemeCall("InsertConTable", [&]() -> std::string {
     std::vector<std::string> items = TextItems(params, 7, "InsertConTable");
+    CheckUser(items[1], "InsertConTable");
     std::string fault = CheckSchemeName(items[0]);
     if (!fault.empty()) return fault;
     if (Trim(items[1]).empty()) return "The scheme has no owner";
@@ -180,6 +220,7 @@ std::string TdmReportCounter::InsertConTable(const Variant& params) {
 std::string TdmReportCounter::DeleteConTable(const Variant& params) {
   return SchemeCall("DeleteConTable", [&]() -> std::string {
     std::vector<std::string> items = TextItems(params, 3, "DeleteConTable");
+    CheckUser(items[1], "DeleteConTable");
     if (!FStore->DeleteScheme(items[1], UpperCase(items[2]), items[0])) return "No scheme named " + items[0];
     return {};
   });
@@ -189,6 +230,7 @@ std::string TdmReportCounter::ChangeConName(const Variant& oldKey, const Variant
   return SchemeCall("ChangeConName", [&]() -> std::string {
     std::vector<std::string> from = TextItems(oldKey, 3, "ChangeConName");
     std::vector<std::string> to = TextItems(newKey, 3, "ChangeConName");
+    CheckUser(from[1], "ChangeConName");
     if (from[1] != to[1] || !SameText(from[2], to[2])) return "A scheme keeps its owner and program when renamed";
     std::string fault = CheckSchemeName(to[0]);
     if (!fault.empty()) return fault;

@@ -6,12 +6,20 @@
 //
 // Every answer a caller expects as text is text: failures of Request / Request1 answer "ERROR"
 // with the reason in ErrorDescript, the scheme calls answer the reason or an empty text.
+//
+// The object acts for its caller. A caller of a session reaches only its own user's schemes and
+// jobs and its own company's rights, and submits jobs only as itself; what it may not do is
+// refused with a text that says why (as the call's answer, or as an automation error for the
+// calls that answer nothing of the kind). Jobs of a company or user the database does not know
+// are refused for every caller. Request and Request1 take an optional last argument, the
+// client's request key: the same key again answers the job stored the first time.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "DispatchObject.h"
+#include "TCaller.h"
 
 class TCompanyStore;
 
@@ -21,14 +29,14 @@ class TdmReportCounter : public DispatchObject {
   // The server's database kind as SQLType answers it.
   static constexpr int SqlTypeSqlite = 3;
 
-  explicit TdmReportCounter(const std::string& databasePath);
+  explicit TdmReportCounter(const std::string& databasePath, TCaller caller = {});
   ~TdmReportCounter() override;
 
   // Failures of the database or of an argument reach the caller as automation errors.
   Variant Invoke(std::string_view name, InvokeKind kind, std::span<Variant> args) override;
 
-  Variant Request(const Variant& job);
-  Variant Request1(const Variant& job, const Variant& computerName);
+  Variant Request(const Variant& job, const Variant& requestKey = {});
+  Variant Request1(const Variant& job, const Variant& computerName, const Variant& requestKey = {});
   std::string ErrorDescript() const { return FLastError; }
   int SQLType() const { return SqlTypeSqlite; }
   Variant GetPower(const Variant& params);
@@ -41,7 +49,12 @@ class TdmReportCounter : public DispatchObject {
   Variant GetRecords(const Variant& providerName);
 
  private:
-  Variant Submit(const Variant& job, const std::string& source, const std::string& computerName);
+  Variant Submit(const Variant& job, const std::string& source, const std::string& computerName,
+                 const Variant& requestKey);
+  // Raises EOleException unless the caller may act as `userId`.
+  void CheckUser(const std::string& userId, const char* what) const;
+
+  TCaller FCaller;
   std::string SchemeCall(const char* what, const std::function<std::string()>& body);
 
   std::unique_ptr<TCompanyStore> FStore;

@@ -13,10 +13,12 @@ int main(int argc, char** argv) {
   std::string database;
   TDemoCompany::Options options;
   bool force = false;
+  bool fastHashes = false;
   app.add_option("-d,--database", database, "database file to create")->required();
   app.add_option("--orders", options.Orders, "number of assembly orders")->capture_default_str()->check(CLI::Range(0, 500000));
   app.add_option("--seed", options.Seed, "random seed of the demo data")->capture_default_str();
   app.add_flag("-f,--force", force, "replace an existing file");
+  app.add_flag("--fast-password-hashes", fastHashes, "hash the passwords at the least cost (tests only)");
   CLI11_PARSE(app, argc, argv);
   try {
     if (std::filesystem::exists(database)) {
@@ -26,9 +28,12 @@ int main(int argc, char** argv) {
       }
       for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(database + suffix);
     }
+    options.PasswordCost = fastHashes ? TPasswordHash::TCost::Minimum : TPasswordHash::TCost::Interactive;
     TCompanyStore store(database, true);
     TDemoCompany(options).Fill(store);
     std::cerr << "seed: wrote " << database << " with " << options.Orders << " assembly orders" << std::endl;
+    std::cout << "demo log-ins (user, password), companies KWT01 and KWT02:" << std::endl;
+    for (const auto& [user, password] : TDemoCompany::Logins()) std::cout << "  " << user << " " << password << std::endl;
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "seed: " << e.what() << std::endl;

@@ -65,10 +65,17 @@ CREATE TABLE IF NOT EXISTS JOB_QUEUE (
   RUN_MODE INTEGER NOT NULL DEFAULT 0, START_TIME REAL NOT NULL DEFAULT 0,
   PERIODIC INTEGER NOT NULL DEFAULT 0, COMPUTER_NAME TEXT NOT NULL DEFAULT '',
   STATUS TEXT NOT NULL, MESSAGE_LOG TEXT NOT NULL DEFAULT '', STATUS_TIME REAL NOT NULL DEFAULT 0,
-  CREATED_AT REAL NOT NULL, JOB_DATA BLOB NOT NULL,
+  CREATED_AT REAL NOT NULL, JOB_DATA BLOB NOT NULL, REQUEST_KEY TEXT,
   UNIQUE (JOB_DATE, JOB_SEQ));
 CREATE INDEX IF NOT EXISTS JOB_QUEUE_STATUS ON JOB_QUEUE (STATUS, START_TIME);
+CREATE TABLE IF NOT EXISTS USER_LOGINS (
+  USER_ID TEXT PRIMARY KEY, PASSWORD_HASH TEXT NOT NULL);
 )SQL";
+
+// Added after the first release: made on databases that lack them.
+const char* const RequestKeyIndex =
+    "CREATE UNIQUE INDEX IF NOT EXISTS JOB_QUEUE_REQUEST ON JOB_QUEUE (USER_ID, REQUEST_KEY) "
+    "WHERE REQUEST_KEY IS NOT NULL";
 
 // Positional rows of the master tables, by table and sub-code: the statement answers the
 // columns in the order the forms read them; its parameters are the caller's, in order.
@@ -141,10 +148,20 @@ TCompanyStore::TCompanyStore(const std::string& path, bool create) : FDb(path, c
   CreateSchema();
 }
 
-void TCompanyStore::CreateSchema() { FDb.Exec(Schema); }
+void TCompanyStore::CreateSchema() {
+  FDb.Exec(Schema);
+  SqliteStatement columns = FDb.Prepare("SELECT 1 FROM pragma_table_info('JOB_QUEUE') WHERE name = 'REQUEST_KEY'");
+  if (!columns.Step()) FDb.Exec("ALTER TABLE JOB_QUEUE ADD COLUMN REQUEST_KEY TEXT");
+  FDb.Exec(RequestKeyIndex);
+}
 
 std::string TCompanyStore::AddJob(const std::string& jobDate, const JobRecord& job) {
   SqliteDatabase::Transaction transaction(FDb);
+  if (!job.RequestKey.empty()) {
+    SqliteStatement earlier = FDb.Prepare("SELECT JOB_ID FROM JOB_QUEUE WHERE USER_ID = ?1 AND REQUEST_KEY = ?2");
+    earlier.Bind(1, job.UserId).Bind(2, job.RequestKey);
+    if (earlier.Step()) return earlier.Text(0);
+  }
   SqliteStatement next = FDb.Prepare("SELECT COALESCE(MAX(JOB_SEQ), 0) + 1 FROM JOB_QUEUE WHERE JOB_DATE = ?1");
   next.Bind(1, jobDate);
   next.Step();
@@ -155,12 +172,13 @@ std::string TCompanyStore::AddJob(const std::string& jobDate, const JobRecord& j
   SqliteStatement insert = FDb.Prepare(
       "INSERT INTO JOB_QUEUE (JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, DATABASE_NAME, "
       "PROGRAM_KIND, RUN_MODE, START_TIME, PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, "
-      "JOB_DATA) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)");
+      "JOB_DATA, REQUEST_KEY) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
+      "NULLIF(?19, ''))");
   insert.Bind(1, jobId).Bind(2, jobDate).Bind(3, sequence).Bind(4, job.Source).Bind(5, job.ProgramId);
   insert.Bind(6, job.CompanyId).Bind(7, job.UserId).Bind(8, job.DatabaseName).Bind(9, job.ProgramKind);
   insert.Bind(10, static_cast<int64_t>(job.RunMode)).Bind(11, job.StartTime).Bind(12, int64_t{job.Periodic});
   insert.Bind(13, job.ComputerName).Bind(14, job.Status).Bind(15, job.MessageLog).Bind(16, job.StatusTime);
-  insert.Bind(17, job.CreatedAt).BindBlob(18, job.JobData);
+  insert.Bind(17, job.CreatedAt).BindBlob(18, job.JobData).Bind(19, job.RequestKey);
   insert.Run();
   transaction.Commit();
   return jobId;
@@ -169,7 +187,8 @@ std::string TCompanyStore::AddJob(const std::string& jobDate, const JobRecord& j
 std::optional<TCompanyStore::JobRecord> TCompanyStore::ReadJob(const std::string& jobId) {
   SqliteStatement query = FDb.Prepare(
       "SELECT JOB_ID, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, DATABASE_NAME, PROGRAM_KIND, RUN_MODE, START_TIME, "
-      "PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, JOB_DATA FROM JOB_QUEUE WHERE JOB_ID = ?1");
+      "PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, JOB_DATA, COALESCE(REQUEST_KEY, '') "
+      "FROM JOB_QUEUE WHERE JOB_ID = ?1");
   query.Bind(1, jobId);
   if (!query.Step()) return std::nullopt;
   JobRecord job;
@@ -189,6 +208,7 @@ std::optional<TCompanyStore::JobRecord> TCompanyStore::ReadJob(const std::string
   job.StatusTime = query.Float(13);
   job.CreatedAt = query.Float(14);
   job.JobData = query.Text(15);
+  job.RequestKey = query.Text(16);
   return job;
 }
 
@@ -203,6 +223,44 @@ int64_t TCompanyStore::JobCount() {
   SqliteStatement query = FDb.Prepare("SELECT COUNT(*) FROM JOB_QUEUE");
   query.Step();
   return query.Int(0);
+}
+
+bool TCompanyStore::CompanyExists(const std::string& companyId) {
+  SqliteStatement query = FDb.Prepare("SELECT 1 FROM COMPANY WHERE COMPANY_ID = ?1");
+  query.Bind(1, companyId);
+  return query.Step();
+}
+
+std::optional<std::string> TCompanyStore::CompanyDatabaseName(const std::string& companyId) {
+  SqliteStatement query = FDb.Prepare("SELECT DB_NAME FROM COMPANY WHERE COMPANY_ID = ?1");
+  query.Bind(1, companyId);
+  if (!query.Step()) return std::nullopt;
+  return query.Text(0);
+}
+
+bool TCompanyStore::UserExists(const std::string& userId) {
+  SqliteStatement query = FDb.Prepare("SELECT 1 FROM KWTMA WHERE MA001 = ?1");
+  query.Bind(1, userId);
+  return query.Step();
+}
+
+std::optional<std::string> TCompanyStore::PasswordHash(const std::string& userId) {
+  SqliteStatement query = FDb.Prepare(
+      "SELECT L.PASSWORD_HASH FROM USER_LOGINS L JOIN KWTMA U ON U.MA001 = L.USER_ID WHERE L.USER_ID = ?1");
+  query.Bind(1, userId);
+  if (!query.Step()) return std::nullopt;
+  return query.Text(0);
+}
+
+void TCompanyStore::SetPasswordHash(const std::string& userId, const std::string& hash) {
+  InsertRow("INSERT OR REPLACE INTO USER_LOGINS (USER_ID, PASSWORD_HASH) VALUES (?1, ?2)", {userId, hash}, 2);
+}
+
+std::optional<std::pair<std::string, std::string>> TCompanyStore::JobOwner(const std::string& jobId) {
+  SqliteStatement query = FDb.Prepare("SELECT USER_ID, COMPANY_ID FROM JOB_QUEUE WHERE JOB_ID = ?1");
+  query.Bind(1, jobId);
+  if (!query.Step()) return std::nullopt;
+  return std::make_pair(query.Text(0), query.Text(1));
 }
 
 std::vector<TCompanyStore::SchemeRecord> TCompanyStore::Schemes(const std::string& creator, const std::string& programme) {

@@ -29,6 +29,9 @@ class TCompanyStore {
     double StatusTime = 0;
     double CreatedAt = 0;
     std::string JobData;
+    // The client's key of this submission: a second job of the same user with the same key is
+    // not stored, AddJob answers the first one's identifier. Empty: no key.
+    std::string RequestKey;
   };
 
   struct SchemeRecord {
@@ -62,6 +65,16 @@ class TCompanyStore {
   std::optional<JobRecord> ReadJob(const std::string& jobId);
   bool UpdateJobStatus(const std::string& jobId, const std::string& messageLog, double when);
   int64_t JobCount();
+  // The user and company of a job.
+  std::optional<std::pair<std::string, std::string>> JobOwner(const std::string& jobId);
+
+  // Companies, users and their log-ins.
+  bool CompanyExists(const std::string& companyId);
+  std::optional<std::string> CompanyDatabaseName(const std::string& companyId);
+  bool UserExists(const std::string& userId);
+  // The stored password hash of a user of the user table, or nothing when the user cannot log in.
+  std::optional<std::string> PasswordHash(const std::string& userId);
+  void SetPasswordHash(const std::string& userId, const std::string& hash);
 
   // Condition schemes of one user and program.
   std::vector<SchemeRecord> Schemes(const std::string& creator, const std::string& programme);

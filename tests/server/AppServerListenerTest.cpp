@@ -40,14 +40,18 @@ TAppServerListener::Options TestOptions() {
   return options;
 }
 
-DispatchPtr MakeTestObject(const std::string& name) {
+DispatchPtr MakeTestObject(const std::string& name, const TCaller&) {
   return name == "Test.Object" ? std::make_shared<TestObject>() : nullptr;
 }
 
 // A client that writes raw bytes and reads raw frames, each read bounded by a deadline.
 class RawClient {
  public:
-  explicit RawClient(int port) : FSocket(FIo) {
+  explicit RawClient(int port, const char* from = nullptr) : FSocket(FIo) {
+    if (from) {
+      FSocket.open(asio::ip::tcp::v4());
+      FSocket.bind(asio::ip::tcp::endpoint(asio::ip::make_address(from), 0));
+    }
     FSocket.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
   }
   void Send(const std::string& bytes) { asio::write(FSocket, asio::buffer(bytes)); }
@@ -171,6 +175,39 @@ TEST(AppServerListener, ASlowClientHoldsNoWorkerAndIsDropped) {
   EXPECT_TRUE(slow.ClosedWithin(3s));
 }
 
+// Once a frame has begun, its header is bound by the frame time-out too, not by the idle one.
+TEST(AppServerListener, APartialHeaderIsDroppedAtTheFrameTimeOut) {
+  TAppServerListener listener(TestOptions(), MakeTestObject);  // frame 300 ms, idle 5 s
+  listener.Start();
+  RawClient slow(listener.Port());
+  slow.Send(std::string("\x00\x00", 2));
+  EXPECT_TRUE(slow.ClosedWithin(2s));
+}
+
+// A few connections from one address cannot take every place: that address is told busy while
+// others are still served.
+TEST(AppServerListener, ConnectionsFromOneAddressAreBounded) {
+  TAppServerListener::Options options = TestOptions();
+  options.MaxClientsPerPeer = 2;
+  TAppServerListener listener(options, MakeTestObject);
+  listener.Start();
+  auto first = Client(listener.Port());
+  auto second = Client(listener.Port());
+  EXPECT_EQ(second->AppServer()->Call("Echo", {2}).ToInt(), 2);
+  RawClient third(listener.Port());
+  std::optional<WireReply> reply = third.Read();
+  ASSERT_TRUE(reply);
+  EXPECT_NE(reply->Error.find("from this address"), std::string::npos) << reply->Error;
+
+  RawClient elsewhere(listener.Port(), "127.0.0.2");  // another address of the loopback network
+  WireCall call{"Test.Object", "Echo", InvokeKind::Method, {Variant("other")}, {false}, {}};
+  elsewhere.Send(WireCodec().EncodeCall(call));
+  reply = elsewhere.Read();
+  ASSERT_TRUE(reply);
+  EXPECT_FALSE(reply->Failed) << reply->Error;
+  EXPECT_EQ(reply->Result.ToString(), "other");
+}
+
 TEST(AppServerListener, ClientsBeyondTheLimitAreToldBusy) {
   TAppServerListener::Options options = TestOptions();
   options.MaxClients = 2;
@@ -249,10 +286,14 @@ TEST(AppServerListener, AnAddressOrPortItCannotListenOnIsAnErrorNotACrash) {
 TEST(AppServerListener, ConcurrentClientsGetDistinctDurableJobs) {
   TempFolder folder;
   std::string database = folder / "company.db";
-  { TCompanyStore store(database, true); }
+  {
+    TCompanyStore store(database, true);
+    store.AddCompany("KWT01", "Test company", "KWTDEMO");
+    for (int c = 0; c < 6; ++c) store.AddUser({"U00" + std::to_string(c), "User", "", "", ""});
+  }
   TAppServerListener::Options options = TestOptions();
   options.Workers = 4;
-  TAppServerListener listener(options, [database](const std::string&) -> DispatchPtr {
+  TAppServerListener listener(options, [database](const std::string&, const TCaller&) -> DispatchPtr {
     return std::make_shared<TdmReportCounter>(database);
   });
   listener.Start();

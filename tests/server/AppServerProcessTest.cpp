@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "TSocketConnection.h"
 #include "TdmReportCounter.h"
 #include "TempFolder.h"
+#include "Text.h"
+#include "WireCodec.h"
 
 using namespace std::chrono_literals;
 
@@ -91,10 +95,29 @@ class Process {
   std::string FBuffer;
 };
 
-int ListeningPort(Process& server) {
-  std::string line = server.ReadLine(20s);
-  if (line.find("listening on 127.0.0.1:") == std::string::npos) throw std::runtime_error("not listening: " + line);
-  return std::stoi(line.substr(line.rfind(':') + 1));
+// The port from the server's "listening on" line; the lines before it are kept in `before`.
+int ListeningPort(Process& server, std::vector<std::string>* before = nullptr) {
+  for (std::string line = server.ReadLine(20s); !line.empty(); line = server.ReadLine(20s)) {
+    if (line.find("listening on 127.0.0.1:") != std::string::npos) return std::stoi(line.substr(line.rfind(':') + 1));
+    if (before) before->push_back(line);
+  }
+  throw std::runtime_error("the server is not listening");
+}
+
+// A demo company database with cheap password hashes.
+void Seed(const std::string& database) {
+  Process seed({Program("seed"), "--database", database, "--orders", "50", "--fast-password-hashes"});
+  if (seed.Wait(60s) != 0) throw std::runtime_error("seed failed");
+}
+
+std::unique_ptr<TSocketConnection> LoggedIn(int port, const std::string& user) {
+  auto connection = std::make_unique<TSocketConnection>();
+  connection->SetAddress("127.0.0.1");
+  connection->SetPort(port);
+  connection->SetServerName(TdmReportCounter::ProgId);
+  connection->SetCallTimeout(20s);
+  connection->OpenSession(user, "KWT01", "demo-" + LowerCase(user));
+  return connection;
 }
 
 }  // namespace
@@ -102,45 +125,105 @@ int ListeningPort(Process& server) {
 TEST(AppServerProcess, SeedsThenServesJobsAndStopsOnSignal) {
   TempFolder folder;
   std::string database = folder / "demo.db";
-  Process seed({Program("seed"), "--database", database, "--orders", "200"});
+  Process seed({Program("seed"), "--database", database, "--orders", "200", "--fast-password-hashes"});
   ASSERT_EQ(seed.Wait(60s), 0) << seed.ReadLine(1s);
   EXPECT_NE(Process({Program("seed"), "--database", database}).Wait(30s), 0);  // no silent overwrite
 
   Process server({Program("appserver"), "--database", database, "--port", "0", "--workers", "2"});
   int port = ListeningPort(server);
 
-  TSocketConnection connection;
-  connection.SetAddress("127.0.0.1");
-  connection.SetPort(port);
-  connection.SetServerName(TdmReportCounter::ProgId);
-  connection.SetCallTimeout(20s);
-  connection.Open();
-  std::string jobId = connection.AppServer()->Call("Request", {TSampleJob::Build({})}).ToString();
-  ASSERT_NE(jobId, "ERROR") << connection.AppServer()->Call("ErrorDescript").ToString();
+  TSocketConnection anonymous;
+  anonymous.SetAddress("127.0.0.1");
+  anonymous.SetPort(port);
+  anonymous.SetServerName(TdmReportCounter::ProgId);
+  anonymous.Open();
+  EXPECT_THROW(anonymous.AppServer()->Call("SQLType"), EOleException);  // sessions are required by default
+
+  auto connection = LoggedIn(port, "U001");
+  std::string jobId = connection->AppServer()->Call("Request", {TSampleJob::Build({})}).ToString();
+  ASSERT_NE(jobId, "ERROR") << connection->AppServer()->Call("ErrorDescript").ToString();
   EXPECT_TRUE(TCompanyStore(database, false).ReadJob(jobId).has_value());
 
   server.Signal(SIGTERM);
   EXPECT_EQ(server.Wait(20s), 0);
-  EXPECT_THROW(connection.AppServer()->Call("SQLType"), EOleException);
+  EXPECT_THROW(connection->AppServer()->Call("SQLType"), EOleException);
 }
 
-TEST(AppServerProcess, AnAnsweredJobSurvivesAKilledServer) {
+TEST(AppServerProcess, TrustingLoopbackIsAnOptInThatIsLoggedAtTheStart) {
   TempFolder folder;
-  std::string database = folder / "company.db";
-  { TCompanyStore store(database, true); }
-  Process server({Program("appserver"), "--database", database, "--port", "0"});
+  std::string database = folder / "demo.db";
+  Seed(database);
+  Process server({Program("appserver"), "--database", database, "--port", "0", "--auth", "trusted-loopback"});
+  std::vector<std::string> before;
+  int port = ListeningPort(server, &before);
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_NE(before[0].find("WARNING"), std::string::npos) << before[0];
   TSocketConnection connection;
   connection.SetAddress("127.0.0.1");
-  connection.SetPort(ListeningPort(server));
+  connection.SetPort(port);
   connection.SetServerName(TdmReportCounter::ProgId);
   connection.Open();
-  std::string jobId = connection.AppServer()->Call("Request", {TSampleJob::Build({})}).ToString();
-  ASSERT_NE(jobId, "ERROR");
-  server.Signal(SIGKILL);
-  EXPECT_EQ(server.Wait(20s), 128 + SIGKILL);
-  auto job = TCompanyStore(database, false).ReadJob(jobId);
-  ASSERT_TRUE(job.has_value());
-  EXPECT_EQ(job->UserId, "U001");
+  EXPECT_EQ(connection.AppServer()->Call("SQLType").ToInt(), TdmReportCounter::SqlTypeSqlite);
+}
+
+// Several clients submit until the server is killed; after a restart every job that was answered
+// is stored once and intact. A submission cut off by the kill may or may not be stored, but
+// never twice, never in part.
+TEST(AppServerProcess, EveryAnsweredJobSurvivesAKilledServerOnceAndIntact) {
+  TempFolder folder;
+  std::string database = folder / "company.db";
+  Seed(database);
+  auto server = std::make_unique<Process>(std::vector<std::string>{Program("appserver"), "--database", database, "--port", "0"});
+  int port = ListeningPort(*server);
+  const int clients = 4;
+  struct Answered {
+    std::string JobId;
+    Variant Job;
+  };
+  std::vector<std::vector<Answered>> answered(clients);
+  std::atomic<int> total{0};
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c)
+    threads.emplace_back([&, c] {
+      std::string user = "U00" + std::to_string(c + 1);
+      try {
+        auto connection = LoggedIn(port, user);
+        for (int j = 0; j < 1000; ++j) {
+          TSampleJob::Options options;
+          options.UserId = user;
+          options.Periodic = j % 2 == 1;
+          Variant job = TSampleJob::Build(options);
+          job.At(0).Put(14, Variant("run " + std::to_string(j)));
+          std::string jobId = connection->AppServer()->Call("Request", {job}).ToString();
+          if (jobId == "ERROR") return;
+          answered[c].push_back({jobId, job});
+          ++total;
+        }
+      } catch (const EOleException&) {
+        // the server went away mid-call
+      }
+    });
+  while (total < 40) std::this_thread::sleep_for(5ms);
+  server->Signal(SIGKILL);
+  EXPECT_EQ(server->Wait(20s), 128 + SIGKILL);
+  for (auto& thread : threads) thread.join();
+
+  server = std::make_unique<Process>(std::vector<std::string>{Program("appserver"), "--database", database, "--port", "0"});
+  ListeningPort(*server);
+  TCompanyStore store(database, false);
+  std::set<std::string> ids;
+  size_t count = 0;
+  for (const auto& jobs : answered)
+    for (const Answered& a : jobs) {
+      ++count;
+      ids.insert(a.JobId);
+      auto record = store.ReadJob(a.JobId);
+      ASSERT_TRUE(record.has_value()) << a.JobId;
+      EXPECT_TRUE(WireCodec().DecodeValue(record->JobData) == a.Job) << a.JobId;
+    }
+  EXPECT_EQ(ids.size(), count);
+  EXPECT_GE(count, 40u);
+  EXPECT_LE(store.JobCount(), static_cast<int64_t>(count + clients));  // at most one unanswered job per client
 }
 
 TEST(AppServerProcess, RefusesAMissingDatabase) {

@@ -38,7 +38,11 @@ std::string ServerLibrary() { return BuildBinFolder() + "/libRuvariVodivovO.so";
 
 TEST(LocalServer, TheRegisteredLibraryServesTheReportObjectOverTheConfiguredDatabase) {
   TempFolder folder;
-  { TCompanyStore store(folder / "company.db", true); }
+  {
+    TCompanyStore store(folder / "company.db", true);
+    store.AddCompany("KWT01", "Test company", "KWTDEMO");
+    store.AddUser({"U001", "User", "", "", ""});
+  }
   Write(folder / "OrvaneS.ini", "[DBE Setting]\nMainDBName=company.db\n");
   Write(folder / "registry.reg", "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\KWT\\Orvane]\n\"ServerPath\"=\"" +
                                      folder.Path() + "/\"\n\n[HKEY_CLASSES_ROOT\\" + TdmReportCounter::ProgId +

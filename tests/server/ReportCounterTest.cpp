@@ -50,7 +50,7 @@ class ReportCounter : public ::testing::TestWithParam<Path> {
     TAppServerListener::Options options;
     options.Port = 0;
     std::string database = FDatabase;
-    FListener = std::make_unique<TAppServerListener>(options, [database](const std::string& name) -> DispatchPtr {
+    FListener = std::make_unique<TAppServerListener>(options, [database](const std::string& name, const TCaller&) -> DispatchPtr {
       return name == TdmReportCounter::ProgId ? std::make_shared<TdmReportCounter>(database) : nullptr;
     });
     FListener->Start();
