@@ -12,6 +12,7 @@
 #include "PropertyPath.h"
 #include "SampleForm.h"
 #include "TButton.h"
+#include "TComponentRead.h"
 #include "TComboBox.h"
 #include "TFont.h"
 #include "TKwLangController.h"
@@ -19,6 +20,7 @@
 #include "TListView.h"
 #include "TMemo.h"
 #include "TypInfo.h"
+#include "XmlDocument.h"
 
 namespace {
 
@@ -266,6 +268,19 @@ TEST(LanguageMessageTest, AFileInALegacyEncodingIsReadByItsDeclaration) {
   installation.WriteLanguageFile("CHT", "TfrmBaseGene",
                                  "<?xml version=\"1.0\" encoding=\"Big5\"?><R><sTitle Msg=\"\xb2\xd5\xa6\x58\xb3\xe6\"/></R>");
   EXPECT_EQ(GetLangMsg(dtClient, "TfrmBaseGene", "sTitle", "default"), "組合單");
+}
+
+TEST(ComponentReadTest, AttributesAreReadByPositionOrByName) {
+  TObjectPtr<TLabel> label(new TLabel(nullptr));
+  XmlDocument document = XmlDocument::Parse("<lblOrder Caption='Order' Hint='Order number'/>");
+  TComponentRead reader(label.get(), document.Root());
+  reader.ReadItem(Variant("hint"));
+  EXPECT_EQ(label->GetHint(), "");
+  reader.ReadItem(Variant("Hint"));
+  EXPECT_EQ(label->GetHint(), "Order number");
+  reader.ReadItem(Variant(int32_t{5}));
+  reader.ReadItem(Variant(int32_t{0}));
+  EXPECT_EQ(label->GetCaption(), "Order");
 }
 
 TEST(PropertyRoutinesTest, PathsIdentifiersAndMissingProperties) {
