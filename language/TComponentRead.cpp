@@ -79,10 +79,11 @@ void Assign(TObject* target, const Segment& last, const std::string& value) {
 
 TComponentRead::TComponentRead(TComponent* component, XmlNode node) : FComponent(component), FNode(node) {}
 
+// Walks the attributes once: reading each by its position would list them all again for every
+// one, which a file with very many attributes turns into quadratic work.
 void TComponentRead::ReadAll() {
   if (!FNode) return;
-  int count = static_cast<int>(FNode.Attributes().size());
-  for (int i = 0; i < count; ++i) ReadItem(Variant(i));
+  for (const XmlNode& attribute : FNode.Attributes()) ReadAttribute(attribute);
 }
 
 void TComponentRead::ReadItem(const Variant& index) {
