@@ -21,6 +21,23 @@ TColor Backend::ColorToRGB(TColor color) { return FixedColorToRGB(color); }
 
 TRect Backend::FormFrame(TFormBorderStyle borderStyle) { return FixedFormFrame(borderStyle); }
 
+// The default surfaces: stateless, shared by every backend that does not answer its own, and
+// never destroyed, like the default backend.
+EditBackend& Backend::Edits() {
+  static EditBackend* const defaults = new EditBackend;
+  return *defaults;
+}
+
+ListBackend& Backend::Lists() {
+  static ListBackend* const defaults = new ListBackend;
+  return *defaults;
+}
+
+CheckBackend& Backend::Checks() {
+  static CheckBackend* const defaults = new CheckBackend;
+  return *defaults;
+}
+
 Backend& CurrentBackend() {
   // Never destroyed: controls that go away at exit may still call it.
   static Backend* const defaults = new Backend;

@@ -31,7 +31,7 @@ bool FocusManager::SetFocusedControl(TWinControl* control, TFocusReason reason) 
     FFocused = leaving->GetParent() && leaving->GetParent() != &FForm ? leaving->GetParent() : nullptr;
     if (!Within(target, &FForm)) return false;
   }
-  if (control) CurrentBackend().SetFocus(*control);
+  if (control && control->HandleAllocated()) CurrentBackend().SetFocus(*control);
   // Enter the target's parents below that one, outermost first, then the target.
   while (Position() != target.Get()) {
     TWinControl* entering = target.Get();

@@ -25,24 +25,20 @@ uintptr_t HeadlessBackend::CreateHandle(TWinControl& control) {
 
 void HeadlessBackend::DestroyHandle(TWinControl& control) { Record("DestroyHandle " + PathOf(control)); }
 
-void HeadlessBackend::SetParent(TControl& control, TWinControl* parent) {
-  Record("SetParent " + PathOf(control) + " " + (parent ? PathOf(*parent) : std::string("nil")));
-}
-
-void HeadlessBackend::SetBounds(TControl& control, const TRect& r) {
+void HeadlessBackend::SetBounds(TWinControl& control, const TRect& r) {
   Record("SetBounds " + PathOf(control) + " " + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
          std::to_string(r.Width()) + "," + std::to_string(r.Height()));
 }
 
-void HeadlessBackend::SetVisible(TControl& control, bool visible) {
+void HeadlessBackend::SetVisible(TWinControl& control, bool visible) {
   Record("SetVisible " + PathOf(control) + (visible ? " True" : " False"));
 }
 
-void HeadlessBackend::SetEnabled(TControl& control, bool enabled) {
+void HeadlessBackend::SetEnabled(TWinControl& control, bool enabled) {
   Record("SetEnabled " + PathOf(control) + (enabled ? " True" : " False"));
 }
 
-void HeadlessBackend::SetText(TControl& control, const std::string& text) {
+void HeadlessBackend::SetText(TWinControl& control, const std::string& text) {
   Record("SetText " + PathOf(control) + " '" + text + "'");
 }
 

@@ -13,11 +13,10 @@ class HeadlessBackend : public Backend {
  public:
   uintptr_t CreateHandle(TWinControl& control) override;
   void DestroyHandle(TWinControl& control) override;
-  void SetParent(TControl& control, TWinControl* parent) override;
-  void SetBounds(TControl& control, const TRect& bounds) override;
-  void SetVisible(TControl& control, bool visible) override;
-  void SetEnabled(TControl& control, bool enabled) override;
-  void SetText(TControl& control, const std::string& text) override;
+  void SetBounds(TWinControl& control, const TRect& bounds) override;
+  void SetVisible(TWinControl& control, bool visible) override;
+  void SetEnabled(TWinControl& control, bool enabled) override;
+  void SetText(TWinControl& control, const std::string& text) override;
   void SetFocus(TWinControl& control) override;
   void ShowForm(TForm& form, bool modal) override;
   void HideForm(TForm& form) override;

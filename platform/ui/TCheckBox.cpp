@@ -1,5 +1,6 @@
 #include "TCheckBox.h"
 
+#include "Backend.h"
 #include "ClassBuilder.h"
 
 namespace {
@@ -26,8 +27,20 @@ const ClassInfo& TCheckBox::StaticClass() {
 void TCheckBox::SetState(TCheckBoxState state) {
   if (state == FState) return;
   FState = state;
+  if (HandleAllocated()) CurrentBackend().Checks().SetState(*this, state);
   Invalidate();
   if (!GetClicksDisabled()) TButtonControl::Click();
+}
+
+void TCheckBox::InitializeHandle() {
+  TButtonControl::InitializeHandle();
+  CurrentBackend().Checks().SetState(*this, FState);
+}
+
+void TCheckBox::FinalizeHandle() {
+  TButtonControl::FinalizeHandle();
+  CurrentBackend().Checks().GetState(*this, FState);
+  if (FState == cbGrayed && !FAllowGrayed) FState = cbChecked;
 }
 
 void TCheckBox::Toggle() {

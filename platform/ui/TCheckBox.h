@@ -28,6 +28,8 @@ class TCheckBox : public TButtonControl {
  protected:
   void KeyPress(char32_t& key) override;
   void DefaultHandler(TMessage& message) override;
+  void InitializeHandle() override;
+  void FinalizeHandle() override;
 
  private:
   TCheckBoxState FState = cbUnchecked;

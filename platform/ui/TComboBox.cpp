@@ -1,5 +1,6 @@
 #include "TComboBox.h"
 
+#include "Backend.h"
 #include "ClassBuilder.h"
 #include "TypInfo.h"
 #include "Utf8Text.h"
@@ -52,9 +53,45 @@ void TComboBox::ItemsChanged(TObject*) {
   // While an item is selected the text is that item's: it finds the item again when lines moved.
   if (FItemIndex >= 0) FItemIndex = FItems->IndexOfMoved(GetText(), FItemIndex);
   if (IsListStyle()) ShowSelected();
+  PushItems();
 }
 
 void TComboBox::ShowSelected() { TControl::SetText(FItemIndex >= 0 ? FItems->Get(FItemIndex) : std::string()); }
+
+void TComboBox::PushItems() {
+  if (!HandleAllocated()) return;
+  CurrentBackend().Lists().ItemsChanged(*this);
+  PushItemIndex();
+}
+
+void TComboBox::PushItemIndex() {
+  if (HandleAllocated()) CurrentBackend().Lists().SetItemIndex(*this, FItemIndex);
+}
+
+void TComboBox::InitializeHandle() {
+  TWinControl::InitializeHandle();
+  CurrentBackend().Lists().ItemsChanged(*this);
+  PushItemIndex();
+}
+
+void TComboBox::FinalizeHandle() {
+  TWinControl::FinalizeHandle();
+  int index = FItemIndex;
+  CurrentBackend().Lists().GetItemIndex(*this, index);
+  if (index < 0 || index >= FItems->Count()) index = -1;
+  if (IsListStyle()) {
+    FItemIndex = index;
+    StoreText(index >= 0 ? FItems->Get(index) : std::string());
+    return;
+  }
+  FItemIndex = index >= 0 && FItems->Get(index) == GetText() ? index : ExactIndexOf(GetText());
+}
+
+int TComboBox::ExactIndexOf(const std::string& text) const {
+  for (int i = 0; i < FItems->Count(); ++i)
+    if (FItems->Get(i) == text) return i;
+  return -1;
+}
 
 void TComboBox::SetItemIndex(int index) {
   if (InState(csLoading)) {
@@ -64,6 +101,7 @@ void TComboBox::SetItemIndex(int index) {
   if (index < -1 || index >= FItems->Count()) index = -1;
   FItemIndex = index;
   if (index >= 0 || IsListStyle()) ShowSelected();
+  PushItemIndex();
 }
 
 void TComboBox::SetStyle(TComboBoxStyle style) {
@@ -89,12 +127,9 @@ void TComboBox::SetText(const std::string& text) {
     SetItemIndex(FItems->IndexOf(text));
     return;
   }
-  int index = -1;
-  for (int i = 0; i < FItems->Count() && index < 0; ++i) {
-    if (FItems->Get(i) == text) index = i;
-  }
-  FItemIndex = index;
+  FItemIndex = ExactIndexOf(text);
   TControl::SetText(text);
+  PushItemIndex();
 }
 
 void TComboBox::SetDroppedDown(bool dropped) {
@@ -119,6 +154,7 @@ void TComboBox::SelectItem(int index) {
   if (index < 0 || index >= FItems->Count()) return;
   FItemIndex = index;
   ShowSelected();
+  PushItemIndex();
   const TWeakRef<TComboBox> self(this);
   Click();
   if (self) Change();

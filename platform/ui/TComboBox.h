@@ -62,6 +62,10 @@ class TComboBox : public TWinControl {
 
  protected:
   virtual void Change();
+  void InitializeHandle() override;
+  // The text and the item index read back agree: in the list styles the text is the item's, in
+  // the others the item is the one of the text, if any.
+  void FinalizeHandle() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void KeyPress(char32_t& key) override;
   uint32_t DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
@@ -69,6 +73,11 @@ class TComboBox : public TWinControl {
  private:
   void ItemsChanged(TObject* sender);
   void ShowSelected();
+  // The first item of exactly that text; -1 when none.
+  int ExactIndexOf(const std::string& text) const;
+  // Pass the items and the item index on to the native window.
+  void PushItems();
+  void PushItemIndex();
 
   TObjectPtr<TStringList> FItems;
   int FItemIndex = -1;

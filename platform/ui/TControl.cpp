@@ -12,6 +12,21 @@ namespace {
 [[maybe_unused]] const ClassInfo& Registered = TControl::StaticClass();
 }
 
+namespace {
+
+// Passes a change of the control on to the native window that shows it: its own, which `push`
+// updates, or for a control without a window of its own its parent's, which paints it again.
+template <class Push>
+void Mirror(TControl& control, Push push) {
+  if (control.HandleAllocated()) {
+    push(CurrentBackend(), static_cast<TWinControl&>(control));
+  } else if (!dynamic_cast<TWinControl*>(&control)) {
+    control.Invalidate();
+  }
+}
+
+}  // namespace
+
 const EnumInfo& AlignEnum() {
   static const EnumInfo info("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   return info;
@@ -91,7 +106,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   FTop = top;
   FWidth = width;
   FHeight = height;
-  CurrentBackend().SetBounds(*this, BoundsRect());
+  Mirror(*this, [this](Backend& backend, TWinControl& native) { backend.SetBounds(native, BoundsRect()); });
   if (FParent && FAlign != alNone) FParent->Realign();
   if (resized && !InState(csLoading)) Resize();
 }
@@ -126,7 +141,7 @@ void TControl::SetVisible(bool visible) {
 }
 
 void TControl::VisibleChanged() {
-  CurrentBackend().SetVisible(*this, FVisible);
+  Mirror(*this, [this](Backend& backend, TWinControl& native) { backend.SetVisible(native, FVisible); });
   if (!FVisible)
     if (TForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, false);
   if (FParent) FParent->Realign();
@@ -141,7 +156,7 @@ void TControl::SetEnabled(bool enabled) {
 }
 
 void TControl::EnabledChanged() {
-  CurrentBackend().SetEnabled(*this, FEnabled);
+  Mirror(*this, [this](Backend& backend, TWinControl& native) { backend.SetEnabled(native, FEnabled); });
   if (!FEnabled)
     if (TForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, false);
 }
@@ -156,7 +171,7 @@ void TControl::SetColor(TColor color) {
   FParentColor = false;
   if (color == FColor) return;
   FColor = color;
-  CurrentBackend().SetColor(*this, color);
+  Mirror(*this, [color](Backend& backend, TWinControl& native) { backend.SetColor(native, color); });
   ColorChanged();
   if (auto* win = dynamic_cast<TWinControl*>(this)) win->NotifyChildren(CM_PARENTCOLORCHANGED);
 }
@@ -183,7 +198,7 @@ void TControl::FontOnChange(TObject*) {
 }
 
 void TControl::FontChanged() {
-  CurrentBackend().SetFont(*this, *FFont);
+  Mirror(*this, [this](Backend& backend, TWinControl& native) { backend.SetFont(native, *FFont); });
   if (auto* win = dynamic_cast<TWinControl*>(this)) win->NotifyChildren(CM_PARENTFONTCHANGED);
 }
 
@@ -224,7 +239,7 @@ void TControl::SetCursor(TCursor cursor) { FCursor = cursor; }
 void TControl::SetText(const std::string& text) {
   if (text == FText) return;
   FText = text;
-  CurrentBackend().SetText(*this, text);
+  Mirror(*this, [&text](Backend& backend, TWinControl& native) { backend.SetText(native, text); });
   TextChanged();
 }
 
@@ -309,7 +324,10 @@ void TControl::ChooseItem(std::string_view item) {
 
 void TControl::Resize() { OnResize(this); }
 
-void TControl::Invalidate() { CurrentBackend().Invalidate(*this); }
+void TControl::Invalidate() {
+  const bool windowed = dynamic_cast<TWinControl*>(this) != nullptr;
+  if (windowed ? HandleAllocated() : FParent && FParent->HandleAllocated()) CurrentBackend().Invalidate(*this);
+}
 
 void TControl::BringToFront() {
   if (FParent) FParent->SetChildOrder(this, FParent->ControlCount() - 1);

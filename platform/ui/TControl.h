@@ -26,6 +26,10 @@ class TControl : public TComponent {
   static const ClassInfo& StaticClass();
   const ClassInfo& ClassType() const override { return StaticClass(); }
 
+  // True while the backend holds a native window for the control; only windowed controls
+  // (TWinControl) ever have one. See Backend.h.
+  virtual bool HandleAllocated() const { return false; }
+
   TWinControl* GetParent() const { return FParent; }
   virtual void SetParent(TWinControl* parent);
   // Contained in `ancestor` (or the same control).
@@ -102,6 +106,8 @@ class TControl : public TComponent {
   // Picks an item as a user would (a list entry, a combo-box line, a radio button), with the
   // events a user's choice fires. Controls without items raise EInvalidOperation.
   virtual void ChooseItem(std::string_view item);
+  // Asks the backend to paint the control again, in its own native window or, for a control
+  // without a window of its own, in its parent's; nothing while there is no such window.
   void Invalidate();
   void Repaint() { Invalidate(); }
   void BringToFront();
@@ -138,6 +144,9 @@ class TControl : public TComponent {
   virtual bool HandleMouse(TMessage& message);
   // Default processing of messages no class handler takes.
   void DefaultHandler(TMessage& message) override;
+  // Takes a text without passing it on or telling anyone (no backend call, no TextChanged): a
+  // text read back from a native window.
+  void StoreText(std::string text) { FText = std::move(text); }
   // Readies a bitmap for the control to paint itself on: sized to the control, its canvas
   // cleared of earlier text, with the control's font and colour.
   void PrepareSurface(TBitmap& surface) const;

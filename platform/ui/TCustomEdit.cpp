@@ -4,6 +4,7 @@
 
 #include <unicode/uchar.h>
 
+#include "Backend.h"
 #include "ClassBuilder.h"
 #include "TypInfo.h"
 #include "Utf8Text.h"
@@ -64,17 +65,18 @@ std::string TCustomEdit::ApplyCharCase(std::string_view text) const {
 
 int TCustomEdit::TextLength() const { return static_cast<int>(ToCodePoints(GetText()).size()); }
 
-void TCustomEdit::SetSelStart(int selStart) {
-  FSelStart = std::clamp(selStart, 0, TextLength());
-  FSelLength = 0;
+void TCustomEdit::Select(int start, int length) {
+  if (start == FSelStart && length == FSelLength) return;
+  FSelStart = start;
+  FSelLength = length;
+  if (HandleAllocated()) CurrentBackend().Edits().SetSelection(*this, FSelStart, FSelLength);
 }
 
-void TCustomEdit::SetSelLength(int selLength) { FSelLength = std::clamp(selLength, 0, TextLength() - FSelStart); }
+void TCustomEdit::SetSelStart(int selStart) { Select(std::clamp(selStart, 0, TextLength()), 0); }
 
-void TCustomEdit::SelectAll() {
-  FSelStart = 0;
-  FSelLength = TextLength();
-}
+void TCustomEdit::SetSelLength(int selLength) { Select(FSelStart, std::clamp(selLength, 0, TextLength() - FSelStart)); }
+
+void TCustomEdit::SelectAll() { Select(0, TextLength()); }
 
 std::string TCustomEdit::GetSelText() const {
   const std::u32string chars = ToCodePoints(GetText());
@@ -88,15 +90,28 @@ void TCustomEdit::SetSelText(const std::string& text) {
   const int caret = FSelStart + static_cast<int>(inserted.size());
   SetText(FromCodePoints(chars));
   // The stored text may come back shorter than what was put in (a subclass shapes it).
-  FSelStart = std::min(caret, TextLength());
-  FSelLength = 0;
+  Select(std::min(caret, TextLength()), 0);
 }
 
 void TCustomEdit::TextChanged() {
   const int length = TextLength();
-  FSelStart = std::min(FSelStart, length);
-  FSelLength = std::min(FSelLength, length - FSelStart);
+  const int start = std::min(FSelStart, length);
+  Select(start, std::min(FSelLength, length - start));
   Change();
+}
+
+void TCustomEdit::InitializeHandle() {
+  TWinControl::InitializeHandle();
+  CurrentBackend().Edits().SetSelection(*this, FSelStart, FSelLength);
+}
+
+void TCustomEdit::FinalizeHandle() {
+  TWinControl::FinalizeHandle();
+  int start = FSelStart, length = FSelLength;
+  CurrentBackend().Edits().GetSelection(*this, start, length);
+  const int textLength = TextLength();
+  FSelStart = std::clamp(start, 0, textLength);
+  FSelLength = std::clamp(length, 0, textLength - FSelStart);
 }
 
 void TCustomEdit::Change() {

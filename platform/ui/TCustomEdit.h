@@ -59,6 +59,8 @@ class TCustomEdit : public TWinControl {
   // The text changed (by code or by typing): fires OnChange.
   virtual void Change();
   void TextChanged() override;
+  void InitializeHandle() override;
+  void FinalizeHandle() override;
   void KeyPress(char32_t& key) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void DoEnter() override;
@@ -72,6 +74,9 @@ class TCustomEdit : public TWinControl {
   std::string ApplyCharCase(std::string_view text) const;
 
  private:
+  // Sets the selection (already within the text) and passes it on to the native window.
+  void Select(int start, int length);
+
   int FMaxLength = 0;
   bool FReadOnly = false;
   TEditCharCase FCharCase = ecNormal;

@@ -43,6 +43,10 @@ void TCustomMaskEdit::TextChanged() {
   TCustomEdit::TextChanged();
 }
 
+void TCustomMaskEdit::TakeNativeText(std::string text) {
+  TCustomEdit::TakeNativeText(IsMasked() ? FMask.Normalise(text) : std::move(text));
+}
+
 void TCustomMaskEdit::ValidateEdit() {
   if (!IsMasked() || FMask.IsBlank(GetEditText())) return;
   const int missing = FMask.FirstMissing(GetEditText());

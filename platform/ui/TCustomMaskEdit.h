@@ -45,6 +45,8 @@ class TCustomMaskEdit : public TCustomEdit {
 
  protected:
   void TextChanged() override;
+  // A text read back from the native window is put in the mask's shape.
+  void TakeNativeText(std::string text) override;
   bool TypeChar(char32_t key) override;
   bool DeleteChars(bool forward) override;
 

@@ -159,9 +159,11 @@ void TForm::SetVisible(bool visible) {
   const TWeakRef<TForm> self(this);
   if (visible) {
     PlaceByPosition();
+    HandleNeeded();
     FVisible = true;
     DoShow();
     if (!self || !FVisible) return;
+    HandleNeeded();  // again, should a handler of OnShow have destroyed it
     CurrentBackend().ShowForm(*this, FModal);
     Screen->SetActiveForm(this);
     ActivateFocus();
@@ -171,7 +173,7 @@ void TForm::SetVisible(bool visible) {
   DoHide();
   if (!self) return;
   FVisible = false;
-  CurrentBackend().HideForm(*this);
+  if (HandleAllocated()) CurrentBackend().HideForm(*this);
   if (Screen->GetActiveForm() == this) {
     OnDeactivate(this);
     Screen->SetActiveForm(nullptr);
@@ -196,7 +198,7 @@ void TForm::PlaceByPosition() {
 void TForm::SetWindowState(TWindowState state) {
   if (state == FWindowState) return;
   FWindowState = state;
-  CurrentBackend().SetWindowState(*this, state);
+  if (HandleAllocated()) CurrentBackend().SetWindowState(*this, state);
 }
 
 TRect TForm::GetClientRect() const {

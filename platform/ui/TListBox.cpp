@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Backend.h"
 #include "ClassBuilder.h"
 
 namespace {
@@ -50,6 +51,56 @@ void TListBox::ItemsChanged(TObject*) {
   FSelected.assign(static_cast<size_t>(FItems->Count()), false);
   if (FItemIndex >= 0) SetCurrent(FItems->IndexOfMoved(FSelectedText, FItemIndex));
   if (FItemIndex >= 0) FSelected[static_cast<size_t>(FItemIndex)] = true;
+  FTopIndex = std::clamp(FTopIndex, 0, std::max(0, FItems->Count() - 1));
+  PushItems();
+}
+
+void TListBox::PushItems() {
+  if (!HandleAllocated()) return;
+  CurrentBackend().Lists().ItemsChanged(*this);
+  PushSelection();
+  PushTopIndex();
+}
+
+void TListBox::PushSelection() {
+  if (!HandleAllocated()) return;
+  ListBackend& lists = CurrentBackend().Lists();
+  lists.SetItemIndex(*this, FItemIndex);
+  if (!FMultiSelect) return;
+  for (int i = 0; i < FItems->Count(); ++i) lists.SetSelected(*this, i, Selected(i));
+}
+
+void TListBox::PushTopIndex() {
+  if (HandleAllocated()) CurrentBackend().Lists().SetTopIndex(*this, FTopIndex);
+}
+
+void TListBox::SetTopIndex(int index) {
+  index = std::clamp(index, 0, std::max(0, FItems->Count() - 1));
+  if (index == FTopIndex) return;
+  FTopIndex = index;
+  PushTopIndex();
+}
+
+void TListBox::InitializeHandle() {
+  TWinControl::InitializeHandle();
+  CurrentBackend().Lists().ItemsChanged(*this);
+  PushSelection();
+  PushTopIndex();
+}
+
+void TListBox::FinalizeHandle() {
+  TWinControl::FinalizeHandle();
+  ListBackend& lists = CurrentBackend().Lists();
+  const int count = FItems->Count();
+  FitSelection();
+  if (int index; lists.GetItemIndex(*this, index)) {
+    SetCurrent(index >= 0 && index < count ? index : -1);
+    if (!FMultiSelect) std::fill(FSelected.begin(), FSelected.end(), false);
+    if (FItemIndex >= 0) FSelected[static_cast<size_t>(FItemIndex)] = true;
+  }
+  for (int i = 0; FMultiSelect && i < count; ++i)
+    if (bool selected; lists.GetSelected(*this, i, selected)) FSelected[static_cast<size_t>(i)] = selected;
+  if (int top; lists.GetTopIndex(*this, top)) FTopIndex = std::clamp(top, 0, std::max(0, count - 1));
 }
 
 void TListBox::SetCurrent(int index) {
@@ -74,10 +125,12 @@ void TListBox::SetItemIndex(int index) {
   if (!FMultiSelect) std::fill(FSelected.begin(), FSelected.end(), false);
   SetCurrent(index);
   if (index >= 0) FSelected[static_cast<size_t>(index)] = true;
+  PushSelection();
 }
 
 void TListBox::SetMultiSelect(bool multiSelect) {
   FMultiSelect = multiSelect;
+  if (multiSelect) PushSelection();
   if (!multiSelect) SetItemIndex(FItemIndex);
 }
 
@@ -95,6 +148,7 @@ void TListBox::SetSelected(int index, bool selected) {
   FitSelection();
   FSelected[static_cast<size_t>(index)] = selected;
   if (selected) SetCurrent(index);
+  PushSelection();
 }
 
 int TListBox::SelCount() const {
@@ -105,6 +159,7 @@ int TListBox::SelCount() const {
 void TListBox::ClearSelection() {
   std::fill(FSelected.begin(), FSelected.end(), false);
   SetCurrent(-1);
+  PushSelection();
 }
 
 void TListBox::ChooseItem(std::string_view item) {
@@ -119,6 +174,7 @@ void TListBox::SelectItem(int index) {
   std::fill(FSelected.begin(), FSelected.end(), false);
   SetCurrent(index);
   FSelected[static_cast<size_t>(index)] = true;
+  PushSelection();
   Click();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A list of items, one selected (ItemIndex) or, with MultiSelect, any number (Selected). Setting the
 // selection in code fires no event; a choice of the user (SelectItem, the up and down keys) fires
-// OnClick.
+// OnClick. TopIndex is the first item shown (the scroll position).
 
 #include <vector>
 
@@ -30,6 +30,9 @@ class TListBox : public TWinControl {
   void SetSelected(int index, bool selected);
   int SelCount() const;
   void ClearSelection();
+  int GetTopIndex() const { return FTopIndex; }
+  // Kept on an item (0 when there is none).
+  void SetTopIndex(int index);
   TListBoxStyle GetStyle() const { return FStyle; }
   void SetStyle(TListBoxStyle style) { FStyle = style; }
   bool GetSorted() const { return FItems->GetSorted(); }
@@ -54,6 +57,8 @@ class TListBox : public TWinControl {
   TMeasureItemEvent OnMeasureItem;
 
  protected:
+  void InitializeHandle() override;
+  void FinalizeHandle() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   uint32_t DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
@@ -63,11 +68,16 @@ class TListBox : public TWinControl {
   void SetCurrent(int index);
   // The selection flags follow the lines also while the lines are changed in an update.
   void FitSelection();
+  // Pass the items, the selection and the first item shown on to the native window.
+  void PushItems();
+  void PushSelection();
+  void PushTopIndex();
 
   TObjectPtr<TStringList> FItems;
   std::vector<bool> FSelected;
   int FItemIndex = -1;
   std::string FSelectedText;
+  int FTopIndex = 0;
   bool FMultiSelect = false;
   bool FExtendedSelect = true;
   TListBoxStyle FStyle = lbStandard;

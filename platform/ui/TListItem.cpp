@@ -52,6 +52,12 @@ void TListItem::SetSelected(bool selected) {
   }
 }
 
+void TListItem::SetChecked(bool checked) {
+  if (checked == FChecked) return;
+  FChecked = checked;
+  if (TListView* view = ListView()) view->ItemChecked(this);
+}
+
 void TListItem::SetFocused(bool focused) {
   if (!focused || !FOwner) {
     FFocused = focused;

@@ -36,7 +36,7 @@ class TListItem : public TPersistent {
   bool GetFocused() const { return FFocused; }
   void SetFocused(bool focused);
   bool GetChecked() const { return FChecked; }
-  void SetChecked(bool checked) { FChecked = checked; }
+  void SetChecked(bool checked);
   void* Data = nullptr;
 
   // Removes the item from its list and frees it.

@@ -57,10 +57,7 @@ void TListItems::BeginUpdate() { ++FUpdateCount; }
 
 void TListItems::EndUpdate() {
   if (FUpdateCount == 0) return;
-  if (--FUpdateCount == 0 && FOwner) {
-    FOwner->SortIfNeeded();
-    FOwner->Invalidate();
-  }
+  if (--FUpdateCount == 0 && FOwner) FOwner->ItemsUpdated();
 }
 
 void TListItems::Assign(const TPersistent& source) {

@@ -144,6 +144,7 @@ bool TListView::CanChange(TListItem* item, TItemChange change) {
 }
 
 void TListView::ItemChanged(TListItem* item, TItemChange change) {
+  PushItems();
   OnChange(this, item, change);
   if (change == ctText) SortIfNeeded();
   Invalidate();
@@ -157,6 +158,7 @@ void TListView::ChangeItemSelection(TListItem* item, bool selected) {
   }
   if (item->FSelected == selected || !CanChange(item, ctState)) return;
   item->FSelected = selected;
+  if (HandleAllocated()) CurrentBackend().Lists().SetSelected(*this, item->Index(), selected);
   OnSelectItem(this, item, selected);
   OnChange(this, item, ctState);
   Invalidate();
@@ -281,6 +283,7 @@ void TListView::SortBy(const std::function<int(TListItem*, TListItem*)>& compare
   std::stable_sort(FItems->FItems.begin(), FItems->FItems.end(),
                    [&compare](TListItem* a, TListItem* b) { return compare(a, b) < 0; });
   FSorting = false;
+  PushItems();
   Invalidate();
 }
 
@@ -304,14 +307,51 @@ bool TListView::CustomSort(const TLVCompare& compare, intptr_t data) {
 }
 
 void TListView::ItemAdded() {
-  if (KeepsSorted()) SortIfNeeded();
+  if (KeepsSorted() && !FItems->Updating()) {
+    AlphaSort();  // which passes the items on
+  } else {
+    PushItems();
+  }
   Invalidate();
 }
 
 void TListView::ItemDeleting(TListItem* item) {
   if (item == FEditing) FEditing = nullptr;
+  PushItems();
   OnDeletion(this, item);
   Invalidate();
+}
+
+void TListView::ItemChecked(TListItem* item) {
+  if (HandleAllocated()) CurrentBackend().Lists().SetChecked(*this, item->Index(), item->FChecked);
+}
+
+void TListView::PushItems() {
+  if (HandleAllocated() && !FItems->Updating()) CurrentBackend().Lists().ItemsChanged(*this);
+}
+
+void TListView::ItemsUpdated() {
+  SortIfNeeded();
+  PushItems();
+  Invalidate();
+}
+
+void TListView::InitializeHandle() {
+  TWinControl::InitializeHandle();
+  CurrentBackend().Lists().ItemsChanged(*this);
+}
+
+void TListView::FinalizeHandle() {
+  TWinControl::FinalizeHandle();
+  ListBackend& lists = CurrentBackend().Lists();
+  for (int i = 0; i < FItems->Count(); ++i) {
+    TListItem* item = FItems->FItems[static_cast<size_t>(i)];
+    if (bool selected; lists.GetSelected(*this, i, selected)) item->FSelected = selected;
+    if (bool checked; lists.GetChecked(*this, i, checked)) item->FChecked = checked;
+  }
+  if (FMultiSelect) return;
+  TListItem* first = GetSelected();  // a single-select list keeps one
+  for (TListItem* item : FItems->FItems) item->FSelected = item == first;
 }
 
 // In-place editing

@@ -123,6 +123,9 @@ class TListView : public TWinControl {
   TLVDeletedEvent OnDeletion;
 
  protected:
+  void InitializeHandle() override;
+  // The selection and the check marks of the items read back.
+  void FinalizeHandle() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
@@ -138,6 +141,11 @@ class TListView : public TWinControl {
   void ItemChanged(TListItem* item, TItemChange change);
   void ItemAdded();
   void ItemDeleting(TListItem* item);
+  void ItemChecked(TListItem* item);
+  // Passes the items on to the native window (not while Items is in an update).
+  void PushItems();
+  // Items.EndUpdate: the items sort and go to the native window.
+  void ItemsUpdated();
   bool KeepsSorted() const { return FSortType == stText || FSortType == stBoth; }
   void SortIfNeeded();
   void SortBy(const std::function<int(TListItem*, TListItem*)>& compare);

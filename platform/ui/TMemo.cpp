@@ -52,6 +52,13 @@ void TMemo::TextChanged() {
   TCustomEdit::TextChanged();
 }
 
+void TMemo::TakeNativeText(std::string text) {
+  TCustomEdit::TakeNativeText(std::move(text));
+  FSyncing = true;
+  FLines->SetText(GetText());
+  FSyncing = false;
+}
+
 TPoint TMemo::GetCaretPos() const {
   const std::u32string chars = ToCodePoints(GetText());
   TPoint pos;

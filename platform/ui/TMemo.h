@@ -34,6 +34,7 @@ class TMemo : public TCustomEdit {
 
  protected:
   void TextChanged() override;
+  void TakeNativeText(std::string text) override;
   void KeyPress(char32_t& key) override;
   uint32_t DialogCode() const override;
 

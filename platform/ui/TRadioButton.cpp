@@ -1,5 +1,6 @@
 #include "TRadioButton.h"
 
+#include "Backend.h"
 #include "ClassBuilder.h"
 
 namespace {
@@ -23,6 +24,7 @@ void TRadioButton::SetChecked(bool checked) {
   if (checked == FChecked) return;
   FChecked = checked;
   SetTabStop(checked);
+  if (HandleAllocated()) CurrentBackend().Checks().SetState(*this, checked ? cbChecked : cbUnchecked);
   Invalidate();
   if (!checked) return;
   if (TWinControl* parent = GetParent()) {
@@ -35,6 +37,19 @@ void TRadioButton::SetChecked(bool checked) {
 }
 
 void TRadioButton::Click() { SetChecked(true); }
+
+void TRadioButton::InitializeHandle() {
+  TButtonControl::InitializeHandle();
+  CurrentBackend().Checks().SetState(*this, FChecked ? cbChecked : cbUnchecked);
+}
+
+void TRadioButton::FinalizeHandle() {
+  TButtonControl::FinalizeHandle();
+  if (TCheckBoxState state; CurrentBackend().Checks().GetState(*this, state)) {
+    FChecked = state == cbChecked;
+    SetTabStop(FChecked);
+  }
+}
 
 void TRadioButton::DefaultHandler(TMessage& message) {
   if (message.Msg == CM_DIALOGCHAR && IsAccel(static_cast<char32_t>(message.WParam), GetCaption()) && CanFocus()) {

@@ -22,6 +22,10 @@ class TRadioButton : public TButtonControl {
 
  protected:
   void DefaultHandler(TMessage& message) override;
+  void InitializeHandle() override;
+  // A radio button checked in the native window unchecks nothing here: the native window of each
+  // sibling reads back its own state.
+  void FinalizeHandle() override;
 
  private:
   bool FChecked = false;

@@ -98,6 +98,12 @@ void TRadioGroup::SetItemIndex(int index) {
   if (index >= 0) FButtons[static_cast<size_t>(index)]->SetChecked(true);
 }
 
+void TRadioGroup::FinalizeHandle() {
+  TCustomGroupBox::FinalizeHandle();
+  const auto checked = std::find_if(FButtons.begin(), FButtons.end(), [](TRadioButton* b) { return b->GetChecked(); });
+  FItemIndex = checked == FButtons.end() ? -1 : static_cast<int>(checked - FButtons.begin());
+}
+
 void TRadioGroup::ButtonClick(TObject* sender) {
   if (FUpdating) return;
   const auto found = std::find(FButtons.begin(), FButtons.end(), sender);

@@ -32,6 +32,8 @@ class TRadioGroup : public TCustomGroupBox {
   void SetBounds(int left, int top, int width, int height) override;
 
  protected:
+  // The buttons read back their states first; the checked one is the item index.
+  void FinalizeHandle() override;
   void EnabledChanged() override;
   void FontChanged() override;
 

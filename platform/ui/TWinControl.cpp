@@ -59,6 +59,11 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 TWinControl::~TWinControl() {
   Destroying();
   while (!FControls.empty()) FControls.back()->FreeQuietly();
+  DestroyHandle();  // when deleted without Free
+}
+
+void TWinControl::BeforeDestruction() {
+  TControl::BeforeDestruction();
   DestroyHandle();
 }
 
@@ -85,23 +90,31 @@ void TWinControl::InsertControl(TControl* control) {
   FControls.push_back(control);
   if (auto* win = dynamic_cast<TWinControl*>(control)) FTabList.push_back(win);
   control->FParent = this;
-  CurrentBackend().SetParent(*control, this);
   control->ParentFontChanged();
   control->ParentColorChanged();
   control->ParentShowHintChanged();
+  if (auto* win = dynamic_cast<TWinControl*>(control)) {
+    if (HandleAllocated()) win->HandleNeeded();
+  } else {
+    control->Invalidate();
+  }
   if (control->GetAlign() != alNone) Realign();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
   if (control->FParent != this) return;
   if (TForm* form = GetParentForm(this)) form->DefocusControl(control, true);
+  // A native window lives inside its parent's: it goes with the control (made again on the next
+  // parent that has one).
+  if (auto* win = dynamic_cast<TWinControl*>(control)) {
+    win->DestroyHandle();
+  } else {
+    control->Invalidate();
+  }
   EraseItem(FControls, control);
   EraseItem(FTabList, control);
   control->FParent = nullptr;
-  if (!InState(csDestroying)) {
-    CurrentBackend().SetParent(*control, nullptr);
-    if (control->GetAlign() != alNone) Realign();
-  }
+  if (!InState(csDestroying) && control->GetAlign() != alNone) Realign();
 }
 
 void TWinControl::SetChildOrder(TControl* child, int order) {
@@ -216,22 +229,39 @@ bool TWinControl::Focused() const {
 }
 
 THandle TWinControl::Handle() {
-  if (FHandle == 0) {
-    if (FParent) FParent->HandleNeeded();
-    CreateHandle();
-  }
+  if (FHandle != 0) return FHandle;
+  if (FParent) FParent->HandleNeeded();  // which makes this control's too
+  if (FHandle == 0) CreateHandle();
   return FHandle;
 }
 
 void TWinControl::CreateHandle() {
   FHandle = CurrentBackend().CreateHandle(*this);
   HandleMap()[FHandle] = this;
+  InitializeHandle();
+  for (TControl* child : FControls)
+    if (auto* win = dynamic_cast<TWinControl*>(child); win && !win->HandleAllocated()) win->CreateHandle();
+}
+
+void TWinControl::InitializeHandle() {
+  Backend& backend = CurrentBackend();
+  backend.SetBounds(*this, BoundsRect());
+  backend.SetText(*this, GetText());
+  backend.SetFont(*this, *GetFont());
+  backend.SetColor(*this, GetColor());
+  backend.SetEnabled(*this, GetEnabled());
+  backend.SetVisible(*this, GetVisible());
+}
+
+void TWinControl::FinalizeHandle() {
+  if (std::string text; CurrentBackend().GetText(*this, text) && text != GetText()) TakeNativeText(std::move(text));
 }
 
 void TWinControl::DestroyHandle() {
   if (FHandle == 0) return;
   for (TControl* child : FControls)
     if (auto* win = dynamic_cast<TWinControl*>(child)) win->DestroyHandle();
+  if (!InState(csDestroying)) FinalizeHandle();
   CurrentBackend().DestroyHandle(*this);
   HandleMap().erase(FHandle);
   FHandle = 0;

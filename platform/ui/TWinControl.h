@@ -1,7 +1,9 @@
 #pragma once
 // A control that holds other controls and can take the keyboard focus. Children are kept in
 // z-order; windowed children also in tab order. The native handle is a disposable copy made by the
-// backend on demand (parents first) and the control keeps the real state.
+// backend on demand (parents first, children with their parent) and the control keeps the real
+// state: it hands the new handle its state (InitializeHandle) and reads back what a user changed
+// in it before the handle goes (FinalizeHandle). See Backend.h.
 //
 // Keys reach the focused control through Perform: WM_KEYDOWN first offers Tab, arrows, Enter and
 // Esc to the form as dialog keys (unless the control wants them), then runs the key-down events
@@ -61,9 +63,12 @@ class TWinControl : public TControl {
   virtual void SetFocus();
   bool Focused() const;
 
+  // The native window, made first when there is none (with the parents' and, for each, all its
+  // windowed children's).
   THandle Handle();
-  bool HandleAllocated() const { return FHandle != 0; }
+  bool HandleAllocated() const override { return FHandle != 0; }
   void HandleNeeded() { Handle(); }
+  // Reads back what the native windows hold and destroys them, the children's first.
   void DestroyHandle();
 
   void Realign();
@@ -75,6 +80,8 @@ class TWinControl : public TControl {
 
   void Loaded() override;
   void SetBounds(int left, int top, int width, int height) override;
+  // The native windows go while the control is still whole.
+  void BeforeDestruction() override;
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
@@ -91,7 +98,19 @@ class TWinControl : public TControl {
   // Which dialog keys (Tab, arrows, Enter, Esc) the control handles itself; none by default.
   virtual uint32_t DialogCode() const { return 0; }
   virtual void AlignControls(TRect& rect);
+  // Makes the native window (the parent's exists), hands it the control's state and makes those of
+  // the windowed children.
   virtual void CreateHandle();
+  // Hands a new native window the control's state: bounds, text, font, colour, enabled and
+  // visible. A class with more state overrides it, calling the inherited one first.
+  virtual void InitializeHandle();
+  // Reads back, before the native window is destroyed, what a user may have changed in it: the
+  // text. A class with more state overrides it, calling the inherited one first, and keeps what it
+  // derives from that state in step. Nothing runs events or calls the backend's setters here.
+  virtual void FinalizeHandle();
+  // Takes the text read back from the native window, quietly; a class that derives state from
+  // its text (lines, a mask) overrides it to keep that state in step.
+  virtual void TakeNativeText(std::string text) { StoreText(std::move(text)); }
   void DefaultHandler(TMessage& message) override;
   // Answers a broadcast dialog key (a default or cancel button does); 0 when not taken.
   virtual bool DialogKey(uint16_t key, TShiftState shift);

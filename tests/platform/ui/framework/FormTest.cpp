@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 #include "Automation.h"
@@ -333,19 +335,42 @@ TEST_F(FormTest, PositionCentresTheFormWhenShown) {
   EXPECT_EQ(child->BoundsRect(), Bounds(462, 359, 100, 50));
 }
 
-TEST_F(FormTest, HandlesAreMadeOnDemandParentsFirst) {
+// The windowed controls under `control`, parents before their children, children in z-order.
+void CollectWindowed(TWinControl& control, std::vector<TWinControl*>& list) {
+  list.push_back(&control);
+  for (int i = 0; i < control.ControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(control.Controls(i))) CollectWindowed(*child, list);
+}
+
+TEST_F(FormTest, HandlesAreMadeOnDemandParentsFirstWithTheirChildren) {
   HeadlessBackend backend;
   Backend* previous = SetBackend(&backend);
   EXPECT_FALSE(FForm->HandleAllocated());
   backend.StartRecording();
   THandle handle = FForm->btnOk->Handle();
-  backend.StopRecording();
   EXPECT_NE(handle, THandle{0});
   EXPECT_EQ(FForm->btnOk->Handle(), handle);
   EXPECT_EQ(FindControl(handle), FForm->btnOk);
-  EXPECT_EQ(backend.Log(),
-            (Log{"CreateHandle frmTest", "CreateHandle frmTest.pnlBottom", "CreateHandle frmTest.btnOk"}));
-  EXPECT_FALSE(FForm->edFirst->HandleAllocated());
+  std::vector<TWinControl*> windowed;
+  CollectWindowed(*FForm, windowed);
+  Log expected;
+  for (TWinControl* control : windowed) expected.push_back("CreateHandle " + FForm->GetName() +
+                                                           (control == FForm ? "" : "." + control->GetName()));
+  Log created;
+  std::copy_if(backend.Log().begin(), backend.Log().end(), std::back_inserter(created),
+               [](const std::string& line) { return line.starts_with("CreateHandle"); });
+  EXPECT_EQ(created, expected);
+
+  // Off its parent a control has no native window; on a parent with one it gets its own at once.
+  backend.ClearLog();
+  FForm->btnOk->SetParent(nullptr);
+  EXPECT_FALSE(FForm->btnOk->HandleAllocated());
+  EXPECT_EQ(FindControl(handle), nullptr);
+  FForm->btnOk->SetParent(FForm);
+  EXPECT_TRUE(FForm->btnOk->HandleAllocated());
+  backend.StopRecording();
+  EXPECT_EQ(backend.Log().front(), "DestroyHandle frmTest.btnOk");
+  EXPECT_EQ(std::count(backend.Log().begin(), backend.Log().end(), "CreateHandle frmTest.btnOk"), 1);
   FForm->DestroyHandle();
   SetBackend(previous);
 }
