@@ -41,7 +41,8 @@ class Backend {
   virtual ~Backend() = default;
 
   // A native window for the control, whose parent (if any) has its own already; answers a
-  // non-zero handle, unique among the handles that exist.
+  // non-zero handle that no other window is given while the program runs (a handle kept past
+  // its window finds no control, never another one).
   virtual uintptr_t CreateHandle(TWinControl& control);
   // Destroys the control's native window (its children's are gone already). While the control is
   // itself being destroyed only its handle may be used.
