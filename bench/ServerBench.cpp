@@ -19,7 +19,9 @@
 #include "SqliteDatabase.h"
 #include "TAppServerListener.h"
 #include "TCompanyStore.h"
+#include "TPasswordHash.h"
 #include "TSampleJob.h"
+#include "TSessionTable.h"
 #include "TSocketConnection.h"
 #include "TdmReportCounter.h"
 #include "WireCodec.h"
@@ -179,12 +181,28 @@ class EchoClient {
   std::string FBody;
 };
 
+// Brings a database's write-ahead log to its steady state: written past its first checkpoint,
+// so that it is reused from its start instead of growing with every commit. Done without syncing;
+// only the timed work afterwards is durable.
+void WarmLog(SqliteDatabase& db) {
+  db.Exec("PRAGMA journal_mode=WAL");
+  db.Exec("PRAGMA synchronous=OFF");
+  db.Exec("CREATE TABLE IF NOT EXISTS WARM_UP (DATA BLOB NOT NULL)");
+  std::string filler(4000, 'w');
+  for (int i = 0; i < 1500; ++i) {
+    SqliteDatabase::Transaction transaction(db);
+    db.Prepare("INSERT INTO WARM_UP (DATA) VALUES (?1)").BindBlob(1, filler).Run();
+    transaction.Commit();
+  }
+  db.Exec("DROP TABLE WARM_UP");
+  db.Exec("PRAGMA synchronous=FULL");
+}
+
 // The bare engine: one row of the job's bytes per transaction, as durable as the job queue.
 class BareInsert {
  public:
   BareInsert(const std::string& path, size_t bytes) : FDb(path, true), FBytes(bytes, 'j') {
-    FDb.Exec("PRAGMA journal_mode=WAL");
-    FDb.Exec("PRAGMA synchronous=FULL");
+    WarmLog(FDb);
     FDb.Exec("CREATE TABLE IF NOT EXISTS T (ID INTEGER PRIMARY KEY, DATA BLOB NOT NULL)");
   }
   void Insert() {
@@ -198,12 +216,15 @@ class BareInsert {
   std::string FBytes;
 };
 
+const char* const BenchPassword = "bench";
+
+// A connection with a session of the benchmark's user, as a real client has.
 std::unique_ptr<TSocketConnection> Connect(int port) {
   auto connection = std::make_unique<TSocketConnection>();
   connection->SetAddress("127.0.0.1");
   connection->SetPort(port);
   connection->SetServerName(TdmReportCounter::ProgId);
-  connection->Open();
+  connection->OpenSession("U001", "KWT01", BenchPassword);
   return connection;
 }
 
@@ -232,6 +253,11 @@ int main(int argc, char** argv) {
     TCompanyStore store(database, true);
     store.AddCompany("KWT01", "Benchmark company", "KWTDEMO");
     store.AddUser({"U001", "Benchmark user", "", "", ""});
+    store.SetPasswordHash("U001", TPasswordHash::Make(BenchPassword, TPasswordHash::TCost::Minimum));
+  }
+  {
+    SqliteDatabase db(database, false);
+    WarmLog(db);
   }
 
   Variant job = TSampleJob::Build({});
@@ -247,8 +273,10 @@ int main(int argc, char** argv) {
 
   TAppServerListener::Options options;
   options.Port = 0;
-  TAppServerListener listener(options, [database](const std::string&, const TCaller&) -> DispatchPtr {
-    return std::make_shared<TdmReportCounter>(database);
+  options.MaxClientsPerPeer = 64;
+  options.Sessions = std::make_shared<TSessionTable>(database);
+  TAppServerListener listener(options, [database](const std::string&, const TCaller& caller) -> DispatchPtr {
+    return std::make_shared<TdmReportCounter>(database, caller);
   });
   listener.Start();
   EchoServer echo(replySize);
@@ -282,15 +310,20 @@ int main(int argc, char** argv) {
   PrintLatency("Request over TCP", overTcp);
   PrintLatency("SQLType over TCP (no work)", latencies[4]);
   std::printf("  ratios (mean): in process / SQLite insert %.2f;  TCP / (loopback + SQLite insert) %.2f;"
-              "  TCP / loopback %.2f\n\n",
+              "  TCP / loopback %.2f\n",
               inProcess.MeanUs / sqlite.MeanUs, overTcp.MeanUs / (loopback.MeanUs + sqlite.MeanUs),
               overTcp.MeanUs / loopback.MeanUs);
+  std::printf("  ratios (p50):  in process / SQLite insert %.2f;  TCP / (loopback + SQLite insert) %.2f\n\n",
+              inProcess.P50Us / sqlite.P50Us, overTcp.P50Us / (loopback.P50Us + sqlite.P50Us));
 
   std::printf("Throughput over TCP (jobs per second; the three columns taken in turn)\n");
   std::printf("  %-8s %12s %14s %14s %10s %10s\n", "clients", "Request", "bare loopback", "bare SQLite", "/loopback",
               "/SQLite");
+  auto single = std::make_shared<BareInsert>(folder + "/bare-single.db", storedSize);
+  double thirtyTwo = 0, singleRate = 0;
   for (int clients : {1, 8, 32}) {
-    std::vector<std::vector<std::function<void()>>> groups(3);
+    std::vector<std::vector<std::function<void()>>> groups(4);
+    groups[3].push_back([single] { single->Insert(); });
     for (int c = 0; c < clients; ++c) {
       std::shared_ptr<TSocketConnection> client = Connect(listener.Port());
       groups[0].push_back([client, &job] { client->AppServer()->Call("Request", {job}); });
@@ -302,7 +335,19 @@ int main(int argc, char** argv) {
     std::vector<double> rates = MeasureThroughputs(limits, groups);
     std::printf("  %-8d %12.0f %14.0f %14.0f %10.3f %10.3f\n", clients, rates[0], rates[1], rates[2], rates[0] / rates[1],
                 rates[0] / rates[2]);
+    if (clients == 32) {
+      thirtyTwo = rates[0];
+      singleRate = rates[3];
+    }
   }
+  std::printf("  bare single-connection SQLite insert (taken in turn with the 32 clients): %.0f per second\n\n",
+              singleRate);
+
+  std::printf("Goals (this run):\n");
+  std::printf("  in process / bare SQLite insert (mean)             %6.2f   goal <= 1.20\n", inProcess.MeanUs / sqlite.MeanUs);
+  std::printf("  TCP / (bare loopback + bare SQLite insert) (mean)  %6.2f   goal <= 1.20\n",
+              overTcp.MeanUs / (loopback.MeanUs + sqlite.MeanUs));
+  std::printf("  32 clients / bare single-connection insert rate    %6.2f   goal >= 1.00\n", thirtyTwo / singleRate);
   listener.Stop();
   std::printf("\njobs stored: %lld\n", static_cast<long long>(TCompanyStore(database, false).JobCount()));
   std::filesystem::remove_all(folder);

@@ -1,6 +1,10 @@
 #include "TCompanyStore.h"
 
+#include <condition_variable>
+#include <exception>
+#include <filesystem>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -65,8 +69,7 @@ CREATE TABLE IF NOT EXISTS JOB_QUEUE (
   RUN_MODE INTEGER NOT NULL DEFAULT 0, START_TIME REAL NOT NULL DEFAULT 0,
   PERIODIC INTEGER NOT NULL DEFAULT 0, COMPUTER_NAME TEXT NOT NULL DEFAULT '',
   STATUS TEXT NOT NULL, MESSAGE_LOG TEXT NOT NULL DEFAULT '', STATUS_TIME REAL NOT NULL DEFAULT 0,
-  CREATED_AT REAL NOT NULL, JOB_DATA BLOB NOT NULL, REQUEST_KEY TEXT,
-  UNIQUE (JOB_DATE, JOB_SEQ));
+  CREATED_AT REAL NOT NULL, JOB_DATA BLOB NOT NULL, REQUEST_KEY TEXT);
 CREATE INDEX IF NOT EXISTS JOB_QUEUE_STATUS ON JOB_QUEUE (STATUS, START_TIME);
 CREATE TABLE IF NOT EXISTS USER_LOGINS (
   USER_ID TEXT PRIMARY KEY, PASSWORD_HASH TEXT NOT NULL);
@@ -141,7 +144,145 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-TCompanyStore::TCompanyStore(const std::string& path, bool create) : FDb(path, create) {
+// The one writer of the job queue of a database file in this process: group commit by leader and
+// followers. A submitter queues its job; when no commit is running it takes the whole queue and
+// commits it in one transaction on its own thread, else it waits and the next leader takes its job
+// along. Each job is answered once the commit it rode in is on disk. Statements are prepared once.
+class TCompanyStore::JobWriter {
+ public:
+  explicit JobWriter(const std::string& path)
+      : FDb(path, false),
+        FLastOfDay(Prepared(FDb, "SELECT MAX(JOB_ID) FROM JOB_QUEUE WHERE JOB_ID >= ?1 AND JOB_ID <= ?2")),
+        FEarlier(Prepared(FDb, "SELECT JOB_ID FROM JOB_QUEUE WHERE USER_ID = ?1 AND REQUEST_KEY = ?2")),
+        FInsert(Prepared(
+            FDb,
+            "INSERT INTO JOB_QUEUE (JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, DATABASE_NAME, "
+            "PROGRAM_KIND, RUN_MODE, START_TIME, PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, "
+            "JOB_DATA, REQUEST_KEY) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+            "?18, NULLIF(?19, ''))")) {
+    FDb.Exec("PRAGMA synchronous=FULL");
+  }
+
+  // The writer of the file at `path`, shared by every store of this process that writes jobs there.
+  static std::shared_ptr<JobWriter> Of(const std::string& path) {
+    static std::mutex registryLock;
+    static std::map<std::string, std::weak_ptr<JobWriter>> writers;
+    std::error_code ec;
+    std::string key = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec) key = path;
+    std::lock_guard guard(registryLock);
+    std::shared_ptr<JobWriter> writer = writers[key].lock();
+    if (!writer) writers[key] = writer = std::make_shared<JobWriter>(path);
+    return writer;
+  }
+
+  std::string Add(const std::string& jobDate, const JobRecord& job) {
+    Pending pending{jobDate, &job};
+    std::unique_lock lock(FLock);
+    FQueue.push_back(&pending);
+    while (!pending.Done) {
+      if (FCommitting) {
+        FCommitted.wait(lock);
+        continue;
+      }
+      FCommitting = true;
+      std::vector<Pending*> batch;
+      batch.swap(FQueue);
+      lock.unlock();
+      Commit(batch);
+      lock.lock();
+      FCommitting = false;
+      for (Pending* p : batch) p->Done = true;
+      FCommitted.notify_all();
+    }
+    if (pending.Error) std::rethrow_exception(pending.Error);
+    return pending.JobId;
+  }
+
+ private:
+  struct Pending {
+    std::string JobDate;
+    const JobRecord* Job;
+    std::string JobId;
+    std::exception_ptr Error;
+    bool Done = false;
+  };
+
+  static SqliteStatement Prepared(SqliteDatabase& db, const char* sql) { return db.Prepare(sql); }
+
+  void Commit(const std::vector<Pending*>& batch) {
+    try {
+      SqliteDatabase::Transaction transaction(FDb);
+      std::map<std::string, int64_t> lastOfDay;
+      for (Pending* p : batch) {
+        try {
+          p->JobId = Insert(*p, lastOfDay);
+        } catch (...) {
+          p->Error = std::current_exception();
+        }
+      }
+      transaction.Commit();
+    } catch (...) {
+      for (Pending* p : batch) p->Error = std::current_exception();
+    }
+  }
+
+  // One job of the batch: the day's next number comes from one index seek per day and batch.
+  std::string Insert(const Pending& p, std::map<std::string, int64_t>& lastOfDay) {
+    const JobRecord& job = *p.Job;
+    if (!job.RequestKey.empty()) {
+      FEarlier.Reset();
+      FEarlier.Bind(1, job.UserId).Bind(2, job.RequestKey);
+      bool found = FEarlier.Step();
+      std::string earlier = found ? FEarlier.Text(0) : std::string();
+      FEarlier.Reset();
+      if (found) return earlier;
+    }
+    auto day = lastOfDay.find(p.JobDate);
+    if (day == lastOfDay.end()) day = lastOfDay.emplace(p.JobDate, LastOfDay(p.JobDate)).first;
+    int64_t sequence = ++day->second;
+    char number[24];
+    std::snprintf(number, sizeof number, "%06lld", static_cast<long long>(sequence));
+    std::string jobId = p.JobDate + number;
+    FInsert.Reset();
+    FInsert.Bind(1, jobId).Bind(2, p.JobDate).Bind(3, sequence).Bind(4, job.Source).Bind(5, job.ProgramId);
+    FInsert.Bind(6, job.CompanyId).Bind(7, job.UserId).Bind(8, job.DatabaseName).Bind(9, job.ProgramKind);
+    FInsert.Bind(10, static_cast<int64_t>(job.RunMode)).Bind(11, job.StartTime).Bind(12, int64_t{job.Periodic});
+    FInsert.Bind(13, job.ComputerName).Bind(14, job.Status).Bind(15, job.MessageLog).Bind(16, job.StatusTime);
+    FInsert.Bind(17, job.CreatedAt).BindBlob(18, job.JobData).Bind(19, job.RequestKey);
+    try {
+      FInsert.Run();
+    } catch (...) {
+      --day->second;
+      FInsert.Reset();
+      throw;
+    }
+    FInsert.Reset();
+    return jobId;
+  }
+
+  int64_t LastOfDay(const std::string& jobDate) {
+    FLastOfDay.Reset();
+    FLastOfDay.Bind(1, jobDate + "000000").Bind(2, jobDate + "999999");
+    FLastOfDay.Step();
+    std::string last = FLastOfDay.IsNull(0) ? std::string() : FLastOfDay.Text(0);
+    FLastOfDay.Reset();
+    return last.size() > jobDate.size() ? std::stoll(last.substr(jobDate.size())) : 0;
+  }
+
+  SqliteDatabase FDb;
+  SqliteStatement FLastOfDay;
+  SqliteStatement FEarlier;
+  SqliteStatement FInsert;
+  std::mutex FLock;
+  std::condition_variable FCommitted;
+  std::vector<Pending*> FQueue;
+  bool FCommitting = false;
+};
+
+TCompanyStore::~TCompanyStore() = default;
+
+TCompanyStore::TCompanyStore(const std::string& path, bool create) : FPath(path), FDb(path, create) {
   FDb.Exec("PRAGMA journal_mode=WAL");
   FDb.Exec("PRAGMA synchronous=FULL");
   FDb.Exec("PRAGMA foreign_keys=ON");
@@ -156,32 +297,8 @@ void TCompanyStore::CreateSchema() {
 }
 
 std::string TCompanyStore::AddJob(const std::string& jobDate, const JobRecord& job) {
-  SqliteDatabase::Transaction transaction(FDb);
-  if (!job.RequestKey.empty()) {
-    SqliteStatement earlier = FDb.Prepare("SELECT JOB_ID FROM JOB_QUEUE WHERE USER_ID = ?1 AND REQUEST_KEY = ?2");
-    earlier.Bind(1, job.UserId).Bind(2, job.RequestKey);
-    if (earlier.Step()) return earlier.Text(0);
-  }
-  SqliteStatement next = FDb.Prepare("SELECT COALESCE(MAX(JOB_SEQ), 0) + 1 FROM JOB_QUEUE WHERE JOB_DATE = ?1");
-  next.Bind(1, jobDate);
-  next.Step();
-  int64_t sequence = next.Int(0);
-  char number[24];
-  std::snprintf(number, sizeof number, "%06lld", static_cast<long long>(sequence));
-  std::string jobId = jobDate + number;
-  SqliteStatement insert = FDb.Prepare(
-      "INSERT INTO JOB_QUEUE (JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, DATABASE_NAME, "
-      "PROGRAM_KIND, RUN_MODE, START_TIME, PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, "
-      "JOB_DATA, REQUEST_KEY) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
-      "NULLIF(?19, ''))");
-  insert.Bind(1, jobId).Bind(2, jobDate).Bind(3, sequence).Bind(4, job.Source).Bind(5, job.ProgramId);
-  insert.Bind(6, job.CompanyId).Bind(7, job.UserId).Bind(8, job.DatabaseName).Bind(9, job.ProgramKind);
-  insert.Bind(10, static_cast<int64_t>(job.RunMode)).Bind(11, job.StartTime).Bind(12, int64_t{job.Periodic});
-  insert.Bind(13, job.ComputerName).Bind(14, job.Status).Bind(15, job.MessageLog).Bind(16, job.StatusTime);
-  insert.Bind(17, job.CreatedAt).BindBlob(18, job.JobData).Bind(19, job.RequestKey);
-  insert.Run();
-  transaction.Commit();
-  return jobId;
+  if (!FJobWriter) FJobWriter = JobWriter::Of(FPath);
+  return FJobWriter->Add(jobDate, job);
 }
 
 std::optional<TCompanyStore::JobRecord> TCompanyStore::ReadJob(const std::string& jobId) {

@@ -59,8 +59,11 @@ class TCompanyStore {
   // when missing.
   TCompanyStore(const std::string& path, bool create);
 
+  ~TCompanyStore();
+
   // Jobs. AddJob numbers the job within the day `jobDate` (YYYYMMDD) and answers its identifier
-  // once the job is on disk.
+  // once the job is on disk. Jobs added at the same time from several threads of this process
+  // share one commit (see JobWriter), so each waits for one disk flush, not for all the others'.
   std::string AddJob(const std::string& jobDate, const JobRecord& job);
   std::optional<JobRecord> ReadJob(const std::string& jobId);
   bool UpdateJobStatus(const std::string& jobId, const std::string& messageLog, double when);
@@ -114,6 +117,9 @@ class TCompanyStore {
  private:
   void CreateSchema();
   void InsertRow(const char* sql, const Row& columns, size_t count);
+  class JobWriter;
+  std::string FPath;
   SqliteDatabase FDb;
+  std::shared_ptr<JobWriter> FJobWriter;
   std::unique_ptr<SqliteDatabase::Transaction> FBulk;
 };

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "DateTime.h"
 #include "TCompanyStore.h"
@@ -116,4 +119,49 @@ TEST_F(DemoCompany, EveryMessageCodeOfTheFormsHasTextsInThreeLanguages) {
   EXPECT_EQ(Store.Message("E", "000013", 950), "作業提交失敗：%s");
   EXPECT_EQ(Store.Message("E", "000013", 437), "The job was refused: %s");
   EXPECT_FALSE(Store.Message("E", "999999", 936));
+}
+
+// Jobs added at once from many threads share commits: every job gets its own number of the day,
+// with no gap and no repeat, continuing after the day's last stored number, and a key sent again
+// answers the job stored the first time.
+TEST(JobQueue, JobsAddedAtOnceShareCommitsYetKeepTheirNumbersAndKeys) {
+  TempFolder folder;
+  std::string database = folder / "jobs.db";
+  TCompanyStore store(database, true);
+  auto job = [](const std::string& user, const std::string& key) {
+    TCompanyStore::JobRecord record;
+    record.Source = "Request";
+    record.ProgramId = "ZELR07";
+    record.CompanyId = "KWT01";
+    record.UserId = user;
+    record.Status = "queued";
+    record.JobData = "data of " + user + " " + key;
+    record.RequestKey = key;
+    return record;
+  };
+  ASSERT_EQ(store.AddJob("20261211", job("U000", "")), "20261211000001");
+  const int threads = 8, each = 25;
+  std::vector<std::vector<std::string>> ids(threads);
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t)
+    workers.emplace_back([&, t] {
+      TCompanyStore own(database, false);
+      std::string user = "U00" + std::to_string(t);
+      // Every thread sends each of its keys twice in a row; the second answers the first.
+      for (int j = 0; j < each; ++j) {
+        std::string key = "k" + std::to_string(j);
+        std::string first = own.AddJob("20261211", job(user, key));
+        if (own.AddJob("20261211", job(user, key)) != first) first = "repeated key stored twice";
+        ids[t].push_back(first);
+      }
+    });
+  for (auto& worker : workers) worker.join();
+  std::set<std::string> distinct;
+  for (const auto& list : ids)
+    for (const std::string& id : list) distinct.insert(id);
+  ASSERT_EQ(distinct.size(), static_cast<size_t>(threads * each));
+  EXPECT_EQ(*distinct.begin(), "20261211000002");
+  EXPECT_EQ(*distinct.rbegin(), "20261211000201");
+  EXPECT_EQ(store.JobCount(), threads * each + 1);
+  EXPECT_EQ(store.ReadJob("20261211000201")->JobData.substr(0, 8), "data of ");
 }
