@@ -22,7 +22,10 @@ THostObject::THostObject(std::shared_ptr<THostContext> context) : FContext(std::
   Method("Com_Validator", [this](std::span<Variant>) {
     return Variant(DispatchPtr(std::make_shared<TValidatorService>(FContext)));
   });
-  Method("Com_F2Window", [this](std::span<Variant>) { return Variant(DispatchPtr(std::make_shared<TLookupService>(FContext))); });
+  Method("Com_F2Window", [this](std::span<Variant>) {
+    FContext->Record("Com_F2Window", "");
+    return Variant(DispatchPtr(std::make_shared<TLookupService>(FContext)));
+  });
   // This host keeps no server files, so it has no file record to give.
   Method("GetFileList", [this](std::span<Variant> args) {
     FContext->Record("GetFileList", Describe(Arg(args, 0)));

@@ -82,9 +82,12 @@ int Run(const RunOptions& options) {
     Diagnose(e.what());
     return ExitEnvironment;
   }
-  std::unique_ptr<TPluginLibrary> plugin;
+  // The plug-in stays loaded until the process ends: what it made (its application object,
+  // forms released late) may live that long.
+  TPluginLibrary* plugin = nullptr;
   try {
-    plugin = std::make_unique<TPluginLibrary>(options.Plugin);
+    static TPluginLibrary* loaded = new TPluginLibrary(options.Plugin);
+    plugin = loaded;
   } catch (const std::exception& e) {
     Diagnose("plug-in: " + std::string(e.what()));
     return ExitEnvironment;

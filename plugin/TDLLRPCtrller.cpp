@@ -7,10 +7,15 @@
 
 namespace {
 
-// The full path of this library's file, which the form derives its program ID from.
+// The full path of this library's file as the suite names it, which the form derives its program
+// ID from: the "lib" that Linux puts before a library's name is not part of it
+// ("/opt/kwt/libZELR07C.so" is told as "/opt/kwt/ZELR07C.so").
 std::string LibraryFileName() {
   static const char marker = 0;
-  return ModuleFileName(&marker);
+  std::string path = ModuleFileName(&marker);
+  size_t name = path.rfind('/') + 1;
+  if (path.compare(name, 3, "lib") == 0 && path.size() > name + 3) path.erase(name, 3);
+  return path;
 }
 
 void StoreWide(KwWideString* result, const std::string& text) {
@@ -116,18 +121,12 @@ int32_t TDLLRPCtrller::Initialize(KwController* self, KwVariant* params) {
 }
 
 int32_t TDLLRPCtrller::ExecuteCommand(KwController* self, KwVariant* params) {
-  return AnswerOrFail(-1, [&] {
-    Of(self)->ForwardCommand(params, true);
-    return 0;
-  });
+  return AnswerOrFail(-1, [&] { return Of(self)->ForwardCommand(params, true) ? 0 : -1; });
 }
 
 int32_t TDLLRPCtrller::NotifyForm(KwController* self, int32_t kind, int32_t, KwVariant* value) {
   if (kind != 5 && kind != 9) return -1;
-  return AnswerOrFail(-1, [&] {
-    Of(self)->ForwardCommand(value, false);
-    return 0;
-  });
+  return AnswerOrFail(-1, [&] { return Of(self)->ForwardCommand(value, false) ? 0 : -1; });
 }
 
 void TDLLRPCtrller::ShowFormModal(KwController* self, KwVariant* result) {
@@ -222,15 +221,17 @@ void TDLLRPCtrller::ChainForm() {
 
 // The form's command entry takes [from ExecuteCommand, command] and acts on the command: element
 // 1 of the host's array for ExecuteCommand, the value itself for NotifyForm.
-void TDLLRPCtrller::ForwardCommand(const KwVariant* value, bool fromCommand) {
+// False when there is nothing to forward: no form, no value, or for ExecuteCommand no array.
+bool TDLLRPCtrller::ForwardCommand(const KwVariant* value, bool fromCommand) {
   TfrmBaseGene* form = Form();
-  if (!form || !value) throw EPluginError("No form to take the command");
+  if (!form || !value) return false;
   Variant received = FromKwVariant(*value);
   if (!fromCommand) {
     form->ExecuteHostCommand(received);
-    return;
+    return true;
   }
-  if (!received.IsArray()) throw EPluginError("The command is no array");
+  if (!received.IsArray()) return false;
   Variant command = received.At(1);
   form->ExecuteHostCommand(command);
+  return true;
 }

@@ -25,7 +25,7 @@ class TDLLRPCtrller : public TDLLBaseController {
 
   void CreateForm();
   void ChainForm();
-  void ForwardCommand(const KwVariant* value, bool fromCommand);
+  bool ForwardCommand(const KwVariant* value, bool fromCommand);
 
   static void Destroy(KwController* self);
   static void GetVersionText(KwController* self, KwWideString* result);

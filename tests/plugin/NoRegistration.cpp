@@ -1,0 +1,1 @@
+// A plug-in library assembled without registering a controller class or a report form class.
