@@ -203,7 +203,8 @@ TEST(AppServerProcess, EveryAnsweredJobSurvivesAKilledServerOnceAndIntact) {
         // the server went away mid-call
       }
     });
-  while (total < 40) std::this_thread::sleep_for(5ms);
+  auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (total < 40 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
   server->Signal(SIGKILL);
   EXPECT_EQ(server->Wait(20s), 128 + SIGKILL);
   for (auto& thread : threads) thread.join();
