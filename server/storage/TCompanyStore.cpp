@@ -63,7 +63,7 @@ CREATE TABLE IF NOT EXISTS CONDITION_SCHEMES (
   CREATE_DATE TEXT NOT NULL DEFAULT '',
   PRIMARY KEY (CREATOR, PROGRAMME, NCONDITION));
 CREATE TABLE IF NOT EXISTS JOB_QUEUE (
-  JOB_ID TEXT PRIMARY KEY, JOB_DATE TEXT NOT NULL, JOB_SEQ INTEGER NOT NULL, SOURCE TEXT NOT NULL,
+  JOB_NO INTEGER PRIMARY KEY, JOB_ID TEXT NOT NULL, JOB_DATE TEXT NOT NULL, JOB_SEQ INTEGER NOT NULL, SOURCE TEXT NOT NULL,
   PROGRAM_ID TEXT NOT NULL, COMPANY_ID TEXT NOT NULL, USER_ID TEXT NOT NULL,
   DATABASE_NAME TEXT NOT NULL DEFAULT '', PROGRAM_KIND TEXT NOT NULL DEFAULT '',
   RUN_MODE INTEGER NOT NULL DEFAULT 0, START_TIME REAL NOT NULL DEFAULT 0,
@@ -73,6 +73,28 @@ CREATE TABLE IF NOT EXISTS JOB_QUEUE (
 CREATE INDEX IF NOT EXISTS JOB_QUEUE_STATUS ON JOB_QUEUE (STATUS, START_TIME);
 CREATE TABLE IF NOT EXISTS USER_LOGINS (
   USER_ID TEXT PRIMARY KEY, PASSWORD_HASH TEXT NOT NULL);
+)SQL";
+
+// The job queue of the first release: keyed by its text identifier, with a second index on day
+// and number. Its rows move into the table above, keyed by the identifier as a number, whose
+// rows are appended in order and need no index of their own.
+const char* const JobQueueMigration = R"SQL(
+ALTER TABLE JOB_QUEUE RENAME TO JOB_QUEUE_FIRST;
+CREATE TABLE JOB_QUEUE (
+  JOB_NO INTEGER PRIMARY KEY, JOB_ID TEXT NOT NULL, JOB_DATE TEXT NOT NULL, JOB_SEQ INTEGER NOT NULL, SOURCE TEXT NOT NULL,
+  PROGRAM_ID TEXT NOT NULL, COMPANY_ID TEXT NOT NULL, USER_ID TEXT NOT NULL,
+  DATABASE_NAME TEXT NOT NULL DEFAULT '', PROGRAM_KIND TEXT NOT NULL DEFAULT '',
+  RUN_MODE INTEGER NOT NULL DEFAULT 0, START_TIME REAL NOT NULL DEFAULT 0,
+  PERIODIC INTEGER NOT NULL DEFAULT 0, COMPUTER_NAME TEXT NOT NULL DEFAULT '',
+  STATUS TEXT NOT NULL, MESSAGE_LOG TEXT NOT NULL DEFAULT '', STATUS_TIME REAL NOT NULL DEFAULT 0,
+  CREATED_AT REAL NOT NULL, JOB_DATA BLOB NOT NULL, REQUEST_KEY TEXT);
+INSERT INTO JOB_QUEUE (JOB_NO, JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, DATABASE_NAME,
+  PROGRAM_KIND, RUN_MODE, START_TIME, PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, JOB_DATA)
+  SELECT CAST(JOB_ID AS INTEGER), JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, DATABASE_NAME,
+  PROGRAM_KIND, RUN_MODE, START_TIME, PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, JOB_DATA
+  FROM JOB_QUEUE_FIRST;
+DROP TABLE JOB_QUEUE_FIRST;
+CREATE INDEX IF NOT EXISTS JOB_QUEUE_STATUS ON JOB_QUEUE (STATUS, START_TIME);
 )SQL";
 
 // Added after the first release: made on databases that lack them.
@@ -142,6 +164,15 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+// A job identifier (the day YYYYMMDD and six digits) as its number, or -1 for any other text,
+// which names no job.
+int64_t JobNumber(const std::string& jobId) {
+  if (jobId.size() != 14) return -1;
+  for (char c : jobId)
+    if (c < '0' || c > '9') return -1;
+  return std::stoll(jobId);
+}
+
 }  // namespace
 
 // The one writer of the job queue of a database file in this process: group commit by leader and
@@ -152,14 +183,14 @@ class TCompanyStore::JobWriter {
  public:
   explicit JobWriter(const std::string& path)
       : FDb(path, false),
-        FLastOfDay(Prepared(FDb, "SELECT MAX(JOB_ID) FROM JOB_QUEUE WHERE JOB_ID >= ?1 AND JOB_ID <= ?2")),
+        FLastOfDay(Prepared(FDb, "SELECT MAX(JOB_NO) FROM JOB_QUEUE WHERE JOB_NO BETWEEN ?1 AND ?2")),
         FEarlier(Prepared(FDb, "SELECT JOB_ID FROM JOB_QUEUE WHERE USER_ID = ?1 AND REQUEST_KEY = ?2")),
         FInsert(Prepared(
             FDb,
-            "INSERT INTO JOB_QUEUE (JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, DATABASE_NAME, "
-            "PROGRAM_KIND, RUN_MODE, START_TIME, PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, "
-            "JOB_DATA, REQUEST_KEY) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
-            "?18, NULLIF(?19, ''))")) {
+            "INSERT INTO JOB_QUEUE (JOB_NO, JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, "
+            "DATABASE_NAME, PROGRAM_KIND, RUN_MODE, START_TIME, PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, "
+            "CREATED_AT, JOB_DATA, REQUEST_KEY) VALUES (CAST(?1 AS INTEGER), ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+            "?12, ?13, ?14, ?15, ?16, ?17, ?18, NULLIF(?19, ''))")) {
     FDb.Exec("PRAGMA synchronous=FULL");
   }
 
@@ -262,12 +293,14 @@ class TCompanyStore::JobWriter {
   }
 
   int64_t LastOfDay(const std::string& jobDate) {
+    int64_t first = JobNumber(jobDate + "000000");
+    if (first < 0) throw std::invalid_argument("Not a job date: " + jobDate);
     FLastOfDay.Reset();
-    FLastOfDay.Bind(1, jobDate + "000000").Bind(2, jobDate + "999999");
+    FLastOfDay.Bind(1, first).Bind(2, first + 999999);
     FLastOfDay.Step();
-    std::string last = FLastOfDay.IsNull(0) ? std::string() : FLastOfDay.Text(0);
+    int64_t last = FLastOfDay.IsNull(0) ? first : FLastOfDay.Int(0);
     FLastOfDay.Reset();
-    return last.size() > jobDate.size() ? std::stoll(last.substr(jobDate.size())) : 0;
+    return last - first;
   }
 
   SqliteDatabase FDb;
@@ -291,8 +324,16 @@ TCompanyStore::TCompanyStore(const std::string& path, bool create) : FPath(path)
 
 void TCompanyStore::CreateSchema() {
   FDb.Exec(Schema);
-  SqliteStatement columns = FDb.Prepare("SELECT 1 FROM pragma_table_info('JOB_QUEUE') WHERE name = 'REQUEST_KEY'");
-  if (!columns.Step()) FDb.Exec("ALTER TABLE JOB_QUEUE ADD COLUMN REQUEST_KEY TEXT");
+  auto hasColumn = [&](const char* name) {
+    SqliteStatement columns = FDb.Prepare("SELECT 1 FROM pragma_table_info('JOB_QUEUE') WHERE name = ?1");
+    columns.Bind(1, std::string_view(name));
+    return columns.Step();
+  };
+  if (!hasColumn("JOB_NO")) {
+    SqliteDatabase::Transaction transaction(FDb);
+    if (!hasColumn("JOB_NO")) FDb.Exec(JobQueueMigration);  // another store may have moved it meanwhile
+    transaction.Commit();
+  }
   FDb.Exec(RequestKeyIndex);
 }
 
@@ -305,8 +346,8 @@ std::optional<TCompanyStore::JobRecord> TCompanyStore::ReadJob(const std::string
   SqliteStatement query = FDb.Prepare(
       "SELECT JOB_ID, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, DATABASE_NAME, PROGRAM_KIND, RUN_MODE, START_TIME, "
       "PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, JOB_DATA, COALESCE(REQUEST_KEY, '') "
-      "FROM JOB_QUEUE WHERE JOB_ID = ?1");
-  query.Bind(1, jobId);
+      "FROM JOB_QUEUE WHERE JOB_NO = ?1");
+  query.Bind(1, JobNumber(jobId));
   if (!query.Step()) return std::nullopt;
   JobRecord job;
   job.JobId = query.Text(0);
@@ -330,8 +371,8 @@ std::optional<TCompanyStore::JobRecord> TCompanyStore::ReadJob(const std::string
 }
 
 bool TCompanyStore::UpdateJobStatus(const std::string& jobId, const std::string& messageLog, double when) {
-  SqliteStatement update = FDb.Prepare("UPDATE JOB_QUEUE SET MESSAGE_LOG = ?2, STATUS_TIME = ?3 WHERE JOB_ID = ?1");
-  update.Bind(1, jobId).Bind(2, messageLog).Bind(3, when);
+  SqliteStatement update = FDb.Prepare("UPDATE JOB_QUEUE SET MESSAGE_LOG = ?2, STATUS_TIME = ?3 WHERE JOB_NO = ?1");
+  update.Bind(1, JobNumber(jobId)).Bind(2, messageLog).Bind(3, when);
   update.Run();
   return FDb.Changes() > 0;
 }
@@ -374,8 +415,8 @@ void TCompanyStore::SetPasswordHash(const std::string& userId, const std::string
 }
 
 std::optional<std::pair<std::string, std::string>> TCompanyStore::JobOwner(const std::string& jobId) {
-  SqliteStatement query = FDb.Prepare("SELECT USER_ID, COMPANY_ID FROM JOB_QUEUE WHERE JOB_ID = ?1");
-  query.Bind(1, jobId);
+  SqliteStatement query = FDb.Prepare("SELECT USER_ID, COMPANY_ID FROM JOB_QUEUE WHERE JOB_NO = ?1");
+  query.Bind(1, JobNumber(jobId));
   if (!query.Step()) return std::nullopt;
   return std::make_pair(query.Text(0), query.Text(1));
 }

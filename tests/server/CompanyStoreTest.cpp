@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DateTime.h"
+#include "SqliteDatabase.h"
 #include "TCompanyStore.h"
 #include "TDemoCompany.h"
 #include "TempFolder.h"
@@ -164,4 +165,37 @@ TEST(JobQueue, JobsAddedAtOnceShareCommitsYetKeepTheirNumbersAndKeys) {
   EXPECT_EQ(*distinct.rbegin(), "20261211000201");
   EXPECT_EQ(store.JobCount(), threads * each + 1);
   EXPECT_EQ(store.ReadJob("20261211000201")->JobData.substr(0, 8), "data of ");
+}
+
+// A queue of the first layout (keyed by the identifier as text) is moved into the current one
+// when the database is opened: its jobs read back and the day's numbering continues.
+TEST(JobQueue, AQueueOfTheFirstLayoutIsMovedOnOpening) {
+  TempFolder folder;
+  std::string database = folder / "old.db";
+  {
+    SqliteDatabase db(database, true);
+    db.Exec(
+        "CREATE TABLE JOB_QUEUE (JOB_ID TEXT PRIMARY KEY, JOB_DATE TEXT NOT NULL, JOB_SEQ INTEGER NOT NULL, "
+        "SOURCE TEXT NOT NULL, PROGRAM_ID TEXT NOT NULL, COMPANY_ID TEXT NOT NULL, USER_ID TEXT NOT NULL, "
+        "DATABASE_NAME TEXT NOT NULL DEFAULT '', PROGRAM_KIND TEXT NOT NULL DEFAULT '', RUN_MODE INTEGER NOT NULL "
+        "DEFAULT 0, START_TIME REAL NOT NULL DEFAULT 0, PERIODIC INTEGER NOT NULL DEFAULT 0, COMPUTER_NAME TEXT NOT NULL "
+        "DEFAULT '', STATUS TEXT NOT NULL, MESSAGE_LOG TEXT NOT NULL DEFAULT '', STATUS_TIME REAL NOT NULL DEFAULT 0, "
+        "CREATED_AT REAL NOT NULL, JOB_DATA BLOB NOT NULL, UNIQUE (JOB_DATE, JOB_SEQ));"
+        "CREATE INDEX JOB_QUEUE_STATUS ON JOB_QUEUE (STATUS, START_TIME);"
+        "INSERT INTO JOB_QUEUE (JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, STATUS, CREATED_AT, "
+        "JOB_DATA) VALUES ('20261211000007', '20261211', 7, 'Request', 'ZELR07', 'KWT01', 'U001', 'queued', 1, x'0102')");
+  }
+  TCompanyStore store(database, false);
+  auto old = store.ReadJob("20261211000007");
+  ASSERT_TRUE(old.has_value());
+  EXPECT_EQ(old->UserId, "U001");
+  EXPECT_EQ(old->JobData, std::string("\x01\x02", 2));
+  TCompanyStore::JobRecord job = *old;
+  job.RequestKey = "after";
+  EXPECT_EQ(store.AddJob("20261211", job), "20261211000008");
+  job.RequestKey = "next day";
+  EXPECT_EQ(store.AddJob("20261212", job), "20261212000001");
+  EXPECT_TRUE(store.UpdateJobStatus("20261211000007", "done", 2));
+  EXPECT_FALSE(store.UpdateJobStatus("2026121100000x", "done", 2));
+  EXPECT_EQ(TCompanyStore(database, false).JobCount(), 3);
 }
