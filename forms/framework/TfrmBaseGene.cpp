@@ -4,6 +4,7 @@
 
 #include "ClassBuilder.h"
 #include "DateTime.h"
+#include "ScopeEnd.h"
 #include "Dispatch.h"
 #include "FilePath.h"
 #include "MessageQueue.h"
@@ -150,10 +151,16 @@ bool TfrmBaseGene::CancelIsActive() const {
   return btnCancel && GetActiveControl() == static_cast<TWinControl*>(btnCancel);
 }
 
-void TfrmBaseGene::PostClose() { PostMessage(this, WM_CLOSE, 0, 0); }
+// The close request is posted when Initialize has finished: a message dialog shown later in
+// Initialize runs a message loop, which must not free the form while Initialize still uses it.
+void TfrmBaseGene::PostClose() { FClosePending = true; }
 
 bool TfrmBaseGene::Initialize(const Variant& hostParams) {
   if (!CompanyID.empty()) return false;
+  ScopeEnd postClose([this] {
+    if (FClosePending) PostMessage(this, WM_CLOSE, 0, 0);
+    FClosePending = false;
+  });
   try {
     const Variant& params = hostParams.Deref();
     SysInfo.Clear();

@@ -239,6 +239,8 @@ class TfrmBaseGene : public TKWForm {
   bool CheckDateEdit(TControl* edit);
   void FocusFirstOnPage();
   void EnterKey(char32_t& key);
+
+  bool FClosePending = false;
 };
 
 // The report form class the controller creates; set at start-up by the library's report module.

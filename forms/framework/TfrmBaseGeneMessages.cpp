@@ -131,9 +131,12 @@ int TfrmBaseGene::ShowDialog(const std::string& text, TMsgDlgType type, TMsgDlgB
       if (auto* button = dynamic_cast<TButton*>(dialog->Components(i)))
         button->SetCaption(VarToStr(TextToUI(Variant(LocalButtonCaption(button->GetName())))));
   }
+  TWeakRef<TfrmBaseGene> self(this);
   const int result = dialog->ShowModal();
   dialog.reset();
+  if (!self) return result;
   if (TWinControl* active = GetActiveControl()) PostMessage(active, WM_LBUTTONUP, 0, 0);
-  if (type == mtError && LastFocused && LastFocused->CanFocus()) LastFocused->SetFocus();
+  if (type == mtError && LastFocused && LastFocused.Get() != this && Showing() && LastFocused->CanFocus())
+    LastFocused->SetFocus();
   return result;
 }
