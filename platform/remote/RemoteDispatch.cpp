@@ -34,25 +34,20 @@ Variant RemoteDispatch::Invoke(std::string_view name, InvokeKind kind, std::span
   if (submission == 0 || args.size() != submission) return Send(name, kind, args, false);
   std::vector<Variant> keyed(args.begin(), args.end());
   keyed.emplace_back(NewRequestKey());
-  Variant result = Send(name, kind, keyed, true);
-  for (size_t i = 0; i < args.size(); ++i) {
-    Variant changed = keyed[i].Deref();
-    args[i].Deref() = std::move(changed);
-  }
-  return result;
+  return Send(name, kind, keyed, true);
 }
 
-Variant RemoteDispatch::Send(std::string_view name, InvokeKind kind, std::span<Variant> args, bool retryLostReply) {
+Variant RemoteDispatch::Send(std::string_view name, InvokeKind kind, std::span<Variant> args, bool submission) {
   WireCall call{FObjectName, std::string(name), kind, {}, {}, {}};
   for (const Variant& arg : args) {
     call.Args.push_back(arg.Deref());
-    call.ByRef.push_back(true);
+    call.ByRef.push_back(!submission);
   }
   WireReply reply;
   try {
     reply = FChannel->Call(call, FTimeout);
   } catch (const ELostReply&) {
-    if (!retryLostReply) throw;
+    if (!submission) throw;
     reply = FChannel->Call(call, FTimeout);
   }
   if (reply.Failed) throw EOleException(reply.Error);

@@ -4,7 +4,8 @@
 // object in this process.
 //
 // A job submission (Request with the job alone, Request1 with the job and the computer name) is
-// given a request key of its own before it is sent. When the reply to it is lost, the call is
+// given a request key of its own before it is sent; its arguments travel by value, since the
+// server only reads them. When the reply to it is lost, the call is
 // sent once more with the same key: the server answers the identifier of the job it stored the
 // first time instead of storing it twice.
 
@@ -25,7 +26,8 @@ class RemoteDispatch : public Dispatch {
   static std::string NewRequestKey();
 
  private:
-  Variant Send(std::string_view name, InvokeKind kind, std::span<Variant> args, bool retryLostReply);
+  // A submission goes by value and is sent again once when its reply is lost.
+  Variant Send(std::string_view name, InvokeKind kind, std::span<Variant> args, bool submission);
 
   std::shared_ptr<WireChannel> FChannel;
   std::string FObjectName;

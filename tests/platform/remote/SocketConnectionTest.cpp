@@ -221,6 +221,7 @@ TEST(SocketConnection, ALostReplyToASubmissionIsRetriedOnceWithTheSameKey) {
   ASSERT_EQ(calls[0].Args.size(), 2u);
   EXPECT_EQ(calls[0].Args[1].ToString().size(), 32u);
   EXPECT_TRUE(calls[0].Args == calls[1].Args);
+  EXPECT_EQ(calls[0].ByRef, std::vector<bool>(2, false));  // the server only reads a submission
 
   FakeServer other(FakeServer::DropFirstReply);
   Configure(connection, other.Port());
