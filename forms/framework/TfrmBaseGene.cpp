@@ -235,6 +235,8 @@ void TfrmBaseGene::SetupProgram() {
   EnvCount = 9;
   OptionFlags = 0;
   std::string fileName = ModuleFileName.substr(ModuleFileName.find_last_of("/\\") + 1);
+  // Shared libraries on this platform carry a "lib" prefix that is no part of the program's name.
+  if (fileName.starts_with("lib")) fileName.erase(0, 3);
   const size_t dot = fileName.find_last_of('.');
   const size_t extension = dot == std::string::npos ? 0 : fileName.size() - dot;
   const size_t length = std::max<size_t>(fileName.size() > extension ? fileName.size() - extension - 1 : 0, 6);
