@@ -494,6 +494,28 @@ TEST_F(SelectPanelTest, EventsOfTheInnerControlsArePassedOn) {
                                               "down sp01 178,17", "click sp01", "key BeginEdit 113"}));
 }
 
+TEST_F(SelectPanelTest, TheListsSelectionAndChangeEventsArePassedOnWithTheRowsIndex) {
+  FPanel->SetStyle(sp_Discrete);
+  AddRows({{"a"}, {"b"}});
+  std::vector<std::string> events;
+  FPanel->OnItemSelect = TListViewSelectItemEvent([&](TObject* sender, TListItem* item, int index, bool selected) {
+    EXPECT_EQ(sender, FPanel->ListView());
+    events.push_back("select " + item->GetCaption() + " " + std::to_string(index) + (selected ? " on" : " off"));
+  });
+  FPanel->OnItemChanging = TEvent<TObject*, TListItem*, TItemChange, bool&>(
+      [&](TObject*, TListItem* item, TItemChange change, bool& allow) {
+        if (change == ctText) allow = item->GetCaption() != "locked";
+      });
+  FPanel->OnItemChange = TEvent<TObject*, TListItem*, TItemChange>([&](TObject*, TListItem* item, TItemChange change) {
+    if (change == ctText) events.push_back("text " + item->GetCaption());
+  });
+  FUi.ChooseItem("frmHost.sp01.ListView", "b");
+  FPanel->GetItems()->Item(0)->SetCaption("locked");
+  FPanel->GetItems()->Item(0)->SetCaption("free");
+  EXPECT_EQ(events, (std::vector<std::string>{"select b 1 on", "text locked"}));
+  EXPECT_EQ(FPanel->GetItems()->Item(0)->GetCaption(), "locked") << "a refused change is kept out";
+}
+
 TEST_F(SelectPanelTest, EnablingReachesEveryInnerControlAndFocusGoesToTheList) {
   FPanel->SetEnabled(false);
   EXPECT_FALSE(FPanel->BeginEdit()->GetEnabled());
