@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -179,8 +180,19 @@ int64_t JobNumber(const std::string& jobId) {
 // followers. A submitter queues its job; when no commit is running it takes the whole queue and
 // commits it in one transaction on its own thread, else it waits and the next leader takes its job
 // along. Each job is answered once the commit it rode in is on disk. Statements are prepared once.
+// The log is copied back into the database file by a thread of its own, so that no submitter
+// waits for that copy and its flush.
 class TCompanyStore::JobWriter {
  public:
+  ~JobWriter() {
+    {
+      std::lock_guard lock(FLock);
+      FStopping = true;
+    }
+    FCheckpointDue.notify_all();
+    FCheckpointer.join();
+  }
+
   explicit JobWriter(const std::string& path)
       : FDb(path, false),
         FLastOfDay(Prepared(FDb, "SELECT MAX(JOB_NO) FROM JOB_QUEUE WHERE JOB_NO BETWEEN ?1 AND ?2")),
@@ -190,8 +202,12 @@ class TCompanyStore::JobWriter {
             "INSERT INTO JOB_QUEUE (JOB_NO, JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, "
             "DATABASE_NAME, PROGRAM_KIND, RUN_MODE, START_TIME, PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, "
             "CREATED_AT, JOB_DATA, REQUEST_KEY) VALUES (CAST(?1 AS INTEGER), ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-            "?12, ?13, ?14, ?15, ?16, ?17, ?18, NULLIF(?19, ''))")) {
+            "?12, ?13, ?14, ?15, ?16, ?17, ?18, NULLIF(?19, ''))")),
+        FCheckpointDb(path, false) {
     FDb.Exec("PRAGMA synchronous=FULL");
+    FDb.Exec("PRAGMA wal_autocheckpoint=0");
+    FCheckpointDb.Exec("PRAGMA synchronous=FULL");
+    FCheckpointer = std::thread([this] { Checkpoints(); });
   }
 
   // The writer of the file at `path`, shared by every store of this process that writes jobs there.
@@ -225,6 +241,7 @@ class TCompanyStore::JobWriter {
       FCommitting = false;
       for (Pending* p : batch) p->Done = true;
       FCommitted.notify_all();
+      if (++FCommitsSinceCheckpoint >= CommitsPerCheckpoint) FCheckpointDue.notify_one();
     }
     if (pending.Error) std::rethrow_exception(pending.Error);
     return pending.JobId;
@@ -239,7 +256,26 @@ class TCompanyStore::JobWriter {
     bool Done = false;
   };
 
+  static constexpr int CommitsPerCheckpoint = 200;
+
   static SqliteStatement Prepared(SqliteDatabase& db, const char* sql) { return db.Prepare(sql); }
+
+  // Copies the log back while writers go on (a passive checkpoint never blocks them).
+  void Checkpoints() {
+    std::unique_lock lock(FLock);
+    while (true) {
+      FCheckpointDue.wait(lock, [this] { return FStopping || FCommitsSinceCheckpoint >= CommitsPerCheckpoint; });
+      if (FStopping) return;
+      FCommitsSinceCheckpoint = 0;
+      lock.unlock();
+      try {
+        FCheckpointDb.Exec("PRAGMA wal_checkpoint(PASSIVE)");
+      } catch (const ESqliteError&) {
+        // Busy or failed: the next round tries again; the log only grows meanwhile.
+      }
+      lock.lock();
+    }
+  }
 
   void Commit(const std::vector<Pending*>& batch) {
     try {
@@ -311,6 +347,11 @@ class TCompanyStore::JobWriter {
   std::condition_variable FCommitted;
   std::vector<Pending*> FQueue;
   bool FCommitting = false;
+  SqliteDatabase FCheckpointDb;
+  std::condition_variable FCheckpointDue;
+  int FCommitsSinceCheckpoint = 0;
+  bool FStopping = false;
+  std::thread FCheckpointer;
 };
 
 TCompanyStore::~TCompanyStore() = default;
