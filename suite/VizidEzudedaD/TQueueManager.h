@@ -1,0 +1,28 @@
+#pragma once
+// The queue manager ("VizidEzudedaD.Class1"): opens the report a job produced with the desktop's
+// opener. A job's report is the file <job identifier>.pdf, else <job identifier>.html, in the
+// report folder: $KW_REPORT_FOLDER when set, else the "Reports" folder below the server's
+// installation folder (ServerPath of the suite's registry key).
+
+#include <string>
+
+#include "DispatchObject.h"
+
+class TQueueManager : public DispatchObject {
+ public:
+  static constexpr const char* ProgId = "VizidEzudedaD.Class1";
+
+  // OpenReport(array): the array is [[job identifier, second identifier, user, product], user,
+  // flag]. Answers 0 when the report was opened, 1 when the array names no job or the job has no
+  // report file, 2 when the opener could not be started.
+  TQueueManager();
+
+  // The folder reports are looked for in, ending in "/"; empty when none is configured.
+  static std::string ReportFolder();
+  // The report file of the job; empty when there is none. Identifiers that could name a file
+  // elsewhere (with "/", "\" or "..") have none.
+  static std::string ReportFile(const std::string& jobId);
+
+ private:
+  static int OpenReport(const Variant& request);
+};
