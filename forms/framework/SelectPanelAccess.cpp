@@ -1,83 +1,79 @@
 #include "SelectPanelAccess.h"
 
+#include "TKirListView.h"
+#include "TKirMaskEdit.h"
 #include "TListItem.h"
 #include "TListItems.h"
-#include "TListView.h"
-#include "TWinControl.h"
-#include "TypInfo.h"
+#include "TSelectPanel.h"
 
 namespace SelectPanelAccess {
 namespace {
-constexpr const char* PanelClassName = "TSelectPanel";
+const TSelectPanel* AsPanel(const TComponent& panel) { return dynamic_cast<const TSelectPanel*>(&panel); }
 
-TWinControl* Part(const TComponent& panel, const char* name) {
-  if (!IsPublishedProp(panel, name)) return nullptr;
-  return dynamic_cast<TWinControl*>(GetObjectProp(panel, name));
-}
-
-const char* DateTypeName(int displayType) {
+TDateType DateTypeOf(int displayType) {
   switch (displayType) {
     case 1:
-      return "dt_YYYYMMDD";
+      return dt_YYYYMMDD;
     case 2:
-      return "dt_MMDDYYYY";
+      return dt_MMDDYYYY;
     case 3:
-      return "dt_DDMMYYYY";
+      return dt_DDMMYYYY;
     case 4:
-      return "dt_YYMMDD";
+      return dt_YYMMDD;
     case 5:
-      return "dt_YYYMMDD";
+      return dt_YYYMMDD;
     default:
-      return "dt_NoneCare";
+      return dt_NoneCare;
   }
 }
 }  // namespace
 
-bool IsSelectPanel(const TComponent* component) { return component && component->InheritsFrom(PanelClassName); }
+bool IsSelectPanel(const TComponent* component) { return dynamic_cast<const TSelectPanel*>(component) != nullptr; }
 
 TWinControl* OwningPanel(TControl* control) {
   for (TControl* c = control; c; c = c->GetParent())
-    if (IsSelectPanel(c)) return static_cast<TWinControl*>(c);
+    if (auto* panel = dynamic_cast<TSelectPanel*>(c)) return panel;
   return nullptr;
 }
 
 bool IsRange(const TComponent& panel) {
-  const std::string style = GetPropText(panel, "Style");
-  return style == "sp_Range" || (style == "sp_UserChoice" && GetOrdProp(panel, "UserChoice") != 0);
+  const TSelectPanel* p = AsPanel(panel);
+  return p && (p->GetStyle() == sp_Range || (p->GetStyle() == sp_UserChoice && p->GetUserChoice()));
 }
 
-TWinControl* BeginEdit(const TComponent& panel) { return Part(panel, "BeginEdit"); }
+TWinControl* BeginEdit(const TComponent& panel) { return AsPanel(panel) ? AsPanel(panel)->BeginEdit() : nullptr; }
 
-TWinControl* EndEdit(const TComponent& panel) { return Part(panel, "EndEdit"); }
+TWinControl* EndEdit(const TComponent& panel) { return AsPanel(panel) ? AsPanel(panel)->EndEdit() : nullptr; }
 
-TWinControl* ListView(const TComponent& panel) { return Part(panel, "ListView"); }
+TWinControl* ListView(const TComponent& panel) { return AsPanel(panel) ? AsPanel(panel)->ListView() : nullptr; }
 
-std::string EditMask(const TComponent& panel) { return GetStrProp(panel, "EditMask"); }
+std::string EditMask(const TComponent& panel) { return AsPanel(panel) ? AsPanel(panel)->GetEditMask() : std::string(); }
 
-void SetEditMask(TComponent& panel, const std::string& mask) { SetStrProp(panel, "EditMask", mask); }
+void SetEditMask(TComponent& panel, const std::string& mask) {
+  if (auto* p = dynamic_cast<TSelectPanel*>(&panel)) p->SetEditMask(mask);
+}
 
 void SetDateType(TComponent& panel, int displayType, const std::string& separator) {
-  SetPropText(panel, "ValueType", "vt_Date");
-  SetStrProp(panel, "DateSign", separator);
-  SetPropText(panel, "DateType", DateTypeName(displayType));
+  auto* p = dynamic_cast<TSelectPanel*>(&panel);
+  if (!p) return;
+  p->SetValueType(vt_Date);
+  p->SetDateSign(separator);
+  p->SetDateType(DateTypeOf(displayType));
 }
 
-int RowCount(const TComponent& panel) {
-  auto* list = dynamic_cast<TListView*>(ListView(panel));
-  return list ? list->GetItems()->Count() : 0;
-}
+int RowCount(const TComponent& panel) { return AsPanel(panel) ? AsPanel(panel)->GetItems()->Count() : 0; }
 
 Variant ListEncoding(const TComponent& panel) {
   return ListEncoding(panel, [](const std::string& caption) { return caption; });
 }
 
 Variant ListEncoding(const TComponent& panel, const std::function<std::string(const std::string&)>& mapCaption) {
-  auto* list = dynamic_cast<TListView*>(ListView(panel));
-  const int rows = list ? list->GetItems()->Count() : 0;
+  const TSelectPanel* p = AsPanel(panel);
+  const int rows = p ? p->GetItems()->Count() : 0;
   Variant encoding = Variant::Array(0, rows);
   encoding[0] = Variant(std::string(1, '\x05'));
   for (int r = 0; r < rows; ++r) {
-    const TListItem* item = list->GetItems()->Item(r);
+    const TListItem* item = p->GetItems()->Item(r);
     const TStrings* subItems = item->SubItems();
     Variant row = Variant::Array(0, subItems->Count());
     row[0] = Variant(mapCaption(item->GetCaption()));

@@ -11,6 +11,10 @@
 #include "TCodeConverter.h"
 #include "TKwLangController.h"
 #include "TLangReader.h"
+#include "TF2Button.h"
+#include "TGSpeedButton.h"
+#include "TKwBtnDBEdit.h"
+#include "TSelectPanel.h"
 #include "TSpeedButton.h"
 #include "TypInfo.h"
 
@@ -70,10 +74,16 @@ void TKWForm::PrepareComponent(TComponent& component, bool english) {
   }
   if (auto* speed = dynamic_cast<TSpeedButton*>(&component)) return AddDisabledPicture(*speed);
   if (auto* bit = dynamic_cast<TBitBtn*>(&component)) return AddDisabledPicture(*bit);
-  if (component.InheritsFrom("TKwBtnDBEdit") || component.InheritsFrom("TKwBtnDBCombo"))
-    return AddDisabledPictureOfInner(component, "Button");
-  if (component.InheritsFrom("TSelectPanel")) {
-    for (const char* inner : {"ListF2Button", "DeleteButton", "ClearButton"}) AddDisabledPictureOfInner(component, inner);
+  if (auto* edit = dynamic_cast<TKwBtnDBEdit*>(&component)) {
+    if (edit->GetF2Button()) AddDisabledPicture(*edit->GetF2Button());
+    return;
+  }
+  if (component.InheritsFrom("TKwBtnDBCombo")) return AddDisabledPictureOfInner(component, "Button");
+  if (auto* panel = dynamic_cast<TSelectPanel*>(&component)) {
+    for (TSpeedButton* inner : {static_cast<TSpeedButton*>(panel->ListF2Button()),
+                                static_cast<TSpeedButton*>(panel->DeleteButton()),
+                                static_cast<TSpeedButton*>(panel->ClearButton())})
+      if (inner) AddDisabledPicture(*inner);
   }
 }
 

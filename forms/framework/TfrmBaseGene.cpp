@@ -21,6 +21,7 @@
 #include "TRadioGroup.h"
 #include "TSimpleObjectBroker.h"
 #include "TSocketConnection.h"
+#include "TF2Button.h"
 #include "TSpeedButton.h"
 #include "TTabSheet.h"
 #include "Text.h"
@@ -115,8 +116,7 @@ void TfrmBaseGene::FormCreate(TObject* sender) {
   for (int i = 0; i < ComponentCount(); ++i)
     if (IsPublishedProp(*Components(i), "ImeName")) SetStrProp(*Components(i), "ImeName", "");
   for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* button = dynamic_cast<TSpeedButton*>(Components(i)); button && button->InheritsFrom("TF2Button"))
-      button->SetFlat(true);
+    if (auto* button = dynamic_cast<TF2Button*>(Components(i))) button->SetFlat(true);
 }
 
 void TfrmBaseGene::FormShow(TObject* sender) {
@@ -270,9 +270,7 @@ void TfrmBaseGene::LayoutSystemPage() {
     lblToday->SetAutoSize(true);
   }
   if (edPrintDate) edPrintDate->SetBounds(60, 8, 85, edPrintDate->GetHeight());
-  if (btnPrintDate && edPrintDate)
-    btnPrintDate->SetBounds(edPrintDate->GetLeft() + edPrintDate->GetWidth() + 2, edPrintDate->GetTop(),
-                            btnPrintDate->GetWidth(), btnPrintDate->GetHeight());
+  if (auto* button = dynamic_cast<TF2Button*>(btnPrintDate)) button->SetF2Control(edPrintDate);
 }
 
 void TfrmBaseGene::HookDataSetTexts() {}

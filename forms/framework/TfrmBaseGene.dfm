@@ -11,7 +11,7 @@ inherited frmBaseGene: TfrmBaseGene
   OnKeyPress = FormKeyPress
   OnResize = FormResize
   OnShow = FormShow
-  object pgOption: TPageControl
+  object pgOption: TExtPageControl
     Align = alClient
     Hint = '请输入选项条件'
     TabOrder = 0
@@ -25,11 +25,13 @@ inherited frmBaseGene: TfrmBaseGene
       PageControl = pgOption
       Caption = '系统选项'
       OnShow = tsOption2Show
-      object lblToday: TLabel
+      object lblToday: TDBLabel
         Left = 8
         Top = 12
         Caption = '制表日期'
         FocusControl = edPrintDate
+        Gap = 4
+        Pos = psLeft
       end
       object edPrintDate: TMaskEdit
         Left = 60
@@ -38,13 +40,15 @@ inherited frmBaseGene: TfrmBaseGene
         Hint = '[F2]日期快手'
         TabOrder = 0
       end
-      object btnPrintDate: TSpeedButton
+      object btnPrintDate: TF2Button
         Left = 147
         Top = 8
         Width = 23
         Height = 23
         Hint = '日期快手'
-        Flat = True
+        GlyphIndex = 9
+        Gap = 2
+        F2Control = edPrintDate
       end
     end
   end

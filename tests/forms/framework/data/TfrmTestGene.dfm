@@ -1,5 +1,5 @@
 inherited frmZelx01: TfrmTestGene
-  inherited pgOption: TPageControl
+  inherited pgOption: TExtPageControl
     inherited tsOption1: TTabSheet
       object edName: TEdit
         Left = 8
@@ -25,6 +25,16 @@ inherited frmZelx01: TfrmTestGene
         Top = 140
         Caption = 'Flag'
         TabOrder = 3
+      end
+      object sp01: TSelectPanel
+        Left = 220
+        Top = 8
+        Width = 200
+        Height = 105
+        Caption = 'Orders'
+        Style = sp_UserChoice
+        UserChoice = False
+        TabOrder = 4
       end
     end
   end
