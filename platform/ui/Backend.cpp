@@ -10,6 +10,7 @@ Backend* Installed = nullptr;
 
 }  // namespace
 
+// Handles count up over the whole program, so that none is ever given twice.
 uintptr_t Backend::CreateHandle(TWinControl&) {
   static uintptr_t next = 0x10000;
   return next++;

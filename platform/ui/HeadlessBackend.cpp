@@ -20,7 +20,7 @@ void HeadlessBackend::Record(const std::string& line) {
 
 uintptr_t HeadlessBackend::CreateHandle(TWinControl& control) {
   Record("CreateHandle " + PathOf(control));
-  return FNextHandle++;
+  return Backend::CreateHandle(control);
 }
 
 void HeadlessBackend::DestroyHandle(TWinControl& control) { Record("DestroyHandle " + PathOf(control)); }

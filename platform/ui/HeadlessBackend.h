@@ -34,5 +34,4 @@ class HeadlessBackend : public Backend {
 
   std::vector<std::string> FLog;
   bool FRecording = false;
-  uintptr_t FNextHandle = 1;
 };

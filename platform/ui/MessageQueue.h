@@ -11,7 +11,6 @@
 #include "TWeakRef.h"
 
 class TControl;
-class TWinControl;
 using THandle = uintptr_t;
 
 class MessageQueue {
@@ -40,5 +39,3 @@ bool PostMessage(TControl* target, uint32_t msg, WPARAM wParam = 0, LPARAM lPara
 bool PostMessage(THandle handle, uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);
 LRESULT SendMessage(TControl* target, uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);
 LRESULT SendMessage(THandle handle, uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);
-// The windowed control a handle belongs to; nullptr when none.
-TWinControl* FindControl(THandle handle);

@@ -133,6 +133,9 @@ class TWinControl : public TControl {
   bool FAligning = false;
 };
 
+// The windowed control a native handle belongs to; nullptr when none (any more).
+TWinControl* FindControl(THandle handle);
+
 // Key messages carry the shift state in LParam's high bits and the key in WParam.
 inline LPARAM KeyLParam(TShiftState shift) { return static_cast<LPARAM>(shift); }
 inline LPARAM MouseLParam(int x, int y) {

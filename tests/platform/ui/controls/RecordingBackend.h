@@ -49,7 +49,7 @@ class RecordingBackend : public Backend, public EditBackend, public ListBackend,
   std::vector<std::string> TakeLog() { return std::exchange(FLog, {}); }
 
   uintptr_t CreateHandle(TWinControl& control) override {
-    const uintptr_t handle = FNextHandle++;
+    const uintptr_t handle = Backend::CreateHandle(control);  // never given twice
     FWindows[handle] = NativeWindow{};
     Record("CreateHandle", control);
     return handle;
@@ -170,5 +170,4 @@ class RecordingBackend : public Backend, public EditBackend, public ListBackend,
   Backend* FPrevious;
   std::map<uintptr_t, NativeWindow> FWindows;
   std::vector<std::string> FLog;
-  uintptr_t FNextHandle = 0x500;
 };
