@@ -1,6 +1,6 @@
 #pragma once
 // What the host's object and its services share: the company database, the language of message
-// texts, the answers a scenario has queued for the lookup window, the date shortcut and the phrase
+// texts, the application server session, the answers a scenario has queued for the lookup window, the date shortcut and the phrase
 // picker (a headless host has no user to pick them), and a record of the calls the plug-in made.
 
 #include <deque>
@@ -21,6 +21,8 @@ struct THostContext {
   int MessageCodePage = 936;  // 936 simplified Chinese, 950 traditional Chinese, else English
   int32_t ProductID = 1;
   int32_t VersionType = 1;
+  // The application server session the plug-in presents on its connection; empty for none.
+  std::string SessionToken;
   // Answers of the lookup window: rows (an array of arrays), or empty for a cancelled lookup.
   std::deque<Variant> LookupAnswers;
   // Answers of the date shortcut, YYYYMMDD; empty text for a cancelled one.

@@ -8,6 +8,7 @@
 THostObject::THostObject(std::shared_ptr<THostContext> context) : FContext(std::move(context)) {
   Method("VersionType", [this](std::span<Variant>) { return Variant(FContext->VersionType); });
   Method("ProductID", [this](std::span<Variant>) { return Variant(FContext->ProductID); });
+  Method("SessionToken", [this](std::span<Variant>) { return Variant(FContext->SessionToken); });
   Method("GetMessage", [this](std::span<Variant> args) {
     std::string type = Arg(args, 0).Deref().ToString();
     std::string id = Arg(args, 1).Deref().ToString();

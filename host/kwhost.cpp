@@ -8,6 +8,7 @@
 
 #include "Registry.h"
 #include "SystemInfo.h"
+#include "THostLogin.h"
 #include "THostSetup.h"
 #include "TOrvaneIniC.h"
 #include "TOrvaneIniS.h"
@@ -58,6 +59,8 @@ struct RunOptions {
   std::string Database;
   std::string Registry;
   int ProductID = 1;
+  THostLoginOptions Login;
+  bool LogIn = false;  // a user or a password source was given
 };
 
 int Run(const RunOptions& options) {
@@ -73,6 +76,17 @@ int Run(const RunOptions& options) {
   }
   auto context = std::make_shared<THostContext>();
   context->ProductID = options.ProductID;
+  if (options.LogIn) {
+    THostLoginOptions login = options.Login;
+    if (login.User.empty()) login.User = scenario.value("user", "U001");
+    login.Company = scenario.value("company", "KWT01");
+    try {
+      context->SessionToken = THostLogin::OpenSession(login);
+    } catch (const std::exception& e) {
+      Diagnose("log-in: " + std::string(e.what()));
+      return ExitEnvironment;
+    }
+  }
   try {
     std::string database = options.Database.empty() ? SettingsDatabase() : options.Database;
     if (database.empty()) throw std::runtime_error("no company database: give --database or run kwhost setup");
@@ -143,6 +157,9 @@ int main(int argc, char** argv) {
   runCommand->add_option("-d,--database", run.Database, "company database (default: the one the server settings name)");
   runCommand->add_option("--registry", run.Registry, "registry file (default: $KW_REGISTRY_FILE, else ~/.config/kwt/registry.reg)");
   runCommand->add_option("--product-id", run.ProductID, "the host's product ID")->capture_default_str();
+  runCommand->add_option("-u,--user", run.Login.User, "log in to the application server as this user (default: the scenario's user)");
+  runCommand->add_option("--password-file", run.Login.PasswordFile, "read the log-in password from this file's first line");
+  runCommand->add_option("--password-env", run.Login.PasswordEnv, "read the log-in password from this environment variable");
 
   try {
     app.parse(argc, argv);
@@ -153,5 +170,6 @@ int main(int argc, char** argv) {
     return ExitUsage;
   }
   if (*setupCommand) return Setup(setup);
+  run.LogIn = !run.Login.User.empty() || !run.Login.PasswordFile.empty() || !run.Login.PasswordEnv.empty();
   return Run(run);
 }
