@@ -98,7 +98,8 @@ TEST_F(HandOverTest, EditsHandOverTheirSelection) {
     EXPECT_EQ(edit->TControl::GetText(), "1234567890");
     EXPECT_EQ(edit->GetSelStart(), 6);
     EXPECT_EQ(edit->GetSelLength(), 4);
-    if (auto* memo = dynamic_cast<TMemo*>(edit)) EXPECT_EQ(memo->GetLines()->ToVector(), std::vector<std::string>{"1234567890"});
+    if (auto* memo = dynamic_cast<TMemo*>(edit))
+      EXPECT_EQ(memo->GetLines()->ToVector(), std::vector<std::string>{"1234567890"});
     EXPECT_EQ(TakeLog(), Log{}) << "reading back runs no events";
     edit->Free();
   }
