@@ -229,6 +229,7 @@ class TfrmBaseGene : public TKWForm {
   // The user is leaving: Cancel has the focus.
   bool CancelIsActive() const;
   void PostClose();
+  std::string HostSessionToken();
   void RepaintHostWindow();
   bool CheckPackedArray(Variant& array, int count, const std::string& key, const std::string& defaultText);
   bool CheckHostControls(const Variant& conditions);

@@ -109,6 +109,7 @@ bool TfrmBaseGene::CreateServerObject() {
       MainMidas->SetAppServer(server);
       ServerObject = Variant(server);
     } else {
+      MainMidas->SetSessionToken(HostSessionToken());
       MainMidas->Open();
       if (MainMidas->Connected()) ServerObject = Variant(MainMidas->AppServer());
     }
@@ -116,6 +117,15 @@ bool TfrmBaseGene::CreateServerObject() {
   } catch (const std::exception& error) {
     LogError(error.what());
     return false;
+  }
+}
+
+// The host's session with the application server; hosts without one answer nothing.
+std::string TfrmBaseGene::HostSessionToken() {
+  try {
+    return VarToStr(HostObject.ToDispatch()->Get("SessionToken"));
+  } catch (const std::exception&) {
+    return {};
   }
 }
 

@@ -75,3 +75,23 @@ TEST_F(InitializeTest, HostWithoutProductIdGivesProductThreeAndMissingMasterGive
 }
 
 }  // namespace
+
+namespace {
+
+// Any address other than exactly 127.0.0.1 is a remote server; only the first one listed is used.
+class RemoteInitializeTest : public FormFixture {
+ protected:
+  RemoteInitializeTest() : FormFixture("936", "127.0.0.2;127.0.0.3") {}
+};
+
+TEST_F(RemoteInitializeTest, UnreachableServerShowsE000006) {
+  Host->Messages["E000006"] = "No server";
+  EXPECT_FALSE(InitializeForm());
+  EXPECT_EQ(Form->MainMidas->Address(), "127.0.0.2");
+  EXPECT_EQ(Form->MainMidas->Port(), 211);
+  EXPECT_FALSE(Form->LocalServer);
+  EXPECT_EQ(Dialogs, std::vector<std::string>{"No server"});
+  EXPECT_TRUE(FormClosedItself());
+}
+
+}  // namespace
