@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "PluginFixture.h"
@@ -173,13 +174,21 @@ class TAppServer {
   pid_t FPid = -1;
 };
 
+// A password file of the demo user U001 ("demo-" and the user code in lower case), or a wrong one.
+std::string PasswordFile(const TInstallation& installation, const std::string& password) {
+  std::string file = installation.Folder() + "/password";
+  std::ofstream(file) << password << "\n";
+  return file;
+}
+
 TEST(KwhostServer, RemoteServerOverTcp) {
   int port = FreeLoopbackPort();
   TInstallation installation("localhost", port);
   TAppServer server(installation.Database(), port);
+  const std::vector<std::string> login = {"--password-file", PasswordFile(installation, "demo-u001")};
   TScenarioRun run;
   for (int attempt = 0; attempt < 50; ++attempt) {
-    run = RunScenario(installation, {{"steps", {Cancel}}});
+    run = RunScenario(installation, {{"steps", {Cancel}}}, "", login);
     if (run.Report.is_object() && run.Report["initialize"] == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
@@ -187,4 +196,9 @@ TEST(KwhostServer, RemoteServerOverTcp) {
   EXPECT_EQ(run.Report["initialize"], 0);
   EXPECT_EQ(run.Report["events"], json({256, 272, 288, 304}));
   EXPECT_EQ(run.Report["resultKind"], OptionLayerPresent(run.Report) ? 2 : 0);
+
+  TScenarioRun refused = RunScenario(installation, {{"steps", {Cancel}}}, "",
+                                     {"--password-file", PasswordFile(installation, "wrong")});
+  EXPECT_EQ(refused.Status, 3);
+  EXPECT_NE(refused.Errors.find("log-in:"), std::string::npos) << refused.Errors;
 }

@@ -79,12 +79,15 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
   return run;
 }
 
-TScenarioRun RunScenario(const TInstallation& installation, const nlohmann::json& scenario, const std::string& plugin) {
+TScenarioRun RunScenario(const TInstallation& installation, const nlohmann::json& scenario, const std::string& plugin,
+                         const std::vector<std::string>& options) {
   TTempFolder temp;
   std::string file = temp.Path() + "/scenario.json";
   std::ofstream(file) << scenario.dump();
-  TProgramRun run = RunProgram(BuildFile("kwhost"), {"run", "--plugin", plugin.empty() ? BuildFile("libZELR07C.so") : plugin,
-                                                     "--scenario", file, "--registry", installation.Registry()});
+  std::vector<std::string> args = {"run", "--plugin", plugin.empty() ? BuildFile("libZELR07C.so") : plugin,
+                                   "--scenario", file, "--registry", installation.Registry()};
+  args.insert(args.end(), options.begin(), options.end());
+  TProgramRun run = RunProgram(BuildFile("kwhost"), args);
   TScenarioRun result{run.Status, nlohmann::json(), run.Errors};
   result.Report = nlohmann::json::parse(run.Output, nullptr, false);
   return result;

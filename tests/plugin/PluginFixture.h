@@ -54,9 +54,10 @@ struct TScenarioRun {
   std::string Errors;
 };
 
-// Runs `kwhost run` on the scenario in the installation; `plugin` defaults to the built plug-in.
+// Runs `kwhost run` on the scenario in the installation, with any further options of its command
+// line; `plugin` defaults to the built plug-in.
 TScenarioRun RunScenario(const TInstallation& installation, const nlohmann::json& scenario,
-                         const std::string& plugin = "");
+                         const std::string& plugin = "", const std::vector<std::string>& options = {});
 
 // A TCP port on the loopback that nothing listens on right now.
 int FreeLoopbackPort();
