@@ -1,6 +1,11 @@
-# Compares the dynamic symbols LIBRARY defines with the KW_API functions HEADER declares.
+# Compares the dynamic symbols LIBRARY defines with the functions HEADER declares with MACRO
+# (KW_API unless given).
+#   cmake -DLIBRARY=<lib.so> -DHEADER=<header.h> [-DMACRO=<export macro>] -DNM=<nm> -P CheckExports.cmake
+if(NOT MACRO)
+  set(MACRO KW_API)
+endif()
 file(READ ${HEADER} header)
-string(REGEX MATCHALL "KW_API [^;(]*[ *]([A-Za-z0-9_]+)\\(" declarations "${header}")
+string(REGEX MATCHALL "${MACRO} [^;(]*[ *]([A-Za-z0-9_]+)\\(" declarations "${header}")
 set(expected)
 foreach(declaration IN LISTS declarations)
   string(REGEX REPLACE ".*[ *]([A-Za-z0-9_]+)\\($" "\\1" name "${declaration}")
