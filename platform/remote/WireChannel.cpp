@@ -144,19 +144,20 @@ WireReply WireChannel::Call(const WireCall& call, std::chrono::milliseconds time
     error = ec;
     done = true;
   };
-  auto fail = [&](const std::string& what) {
-    asio::error_code ignored;
-    FIo->Socket.close(ignored);
-    throw EOleException("Application server connection lost (" + what + ")");
-  };
   asio::async_write(FIo->Socket, asio::buffer(frame), finish);
   FIo->Await(done, deadline, "sending");
-  if (error) fail(error.message());
+  if (error) Drop(error.message());
   try {
     return ReadReply(deadline);
   } catch (const EOleException& e) {
     throw ELostReply(e.what());
   }
+}
+
+void WireChannel::Drop(const std::string& what) {
+  asio::error_code ignored;
+  FIo->Socket.close(ignored);
+  throw EOleException("Application server connection lost (" + what + ")");
 }
 
 WireReply WireChannel::ReadReply(std::chrono::steady_clock::time_point deadline) {
@@ -166,31 +167,26 @@ WireReply WireChannel::ReadReply(std::chrono::steady_clock::time_point deadline)
     error = ec;
     done = true;
   };
-  auto fail = [&](const std::string& what) {
-    asio::error_code ignored;
-    FIo->Socket.close(ignored);
-    throw EOleException("Application server connection lost (" + what + ")");
-  };
   unsigned char header[WireCodec::HeaderSize];
   done = false;
   asio::async_read(FIo->Socket, asio::buffer(header), finish);
   FIo->Await(done, deadline, "waiting for the reply");
-  if (error) fail(error == asio::error::eof ? "the server closed the connection" : error.message());
+  if (error) Drop(error == asio::error::eof ? "the server closed the connection" : error.message());
   size_t length = 0;
   try {
     length = FCodec.BodyLength(header);
   } catch (const EWireError& e) {
-    fail(e.what());
+    Drop(e.what());
   }
   std::string body(length, '\0');
   done = false;
   asio::async_read(FIo->Socket, asio::buffer(body), finish);
   FIo->Await(done, deadline, "reading the reply");
-  if (error) fail(error.message());
+  if (error) Drop(error.message());
   try {
     return FCodec.DecodeReply(body);
   } catch (const std::exception& e) {  // whatever the decoder raises, the reply was bad
-    fail(std::string("malformed reply: ") + e.what());
+    Drop(std::string("malformed reply: ") + e.what());
   }
   return {};
 }

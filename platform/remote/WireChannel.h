@@ -40,6 +40,8 @@ class WireChannel {
   void Open();
   bool ClosedByPeer();
   WireReply ReadReply(std::chrono::steady_clock::time_point deadline);
+  // Closes the socket and raises: the connection is lost for `what` reason.
+  [[noreturn]] void Drop(const std::string& what);
 
   struct Io;
   std::unique_ptr<Io> FIo;
