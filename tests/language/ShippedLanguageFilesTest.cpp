@@ -123,15 +123,21 @@ TfrmSchemeSample* CreateSchemeForm() {
   return CreateObject<TfrmSchemeSample>(Application);
 }
 
-TEST(ShippedLanguageFilesTest, ATraditionalInterfaceShowsTheFormInTraditionalChinese) {
-  LanguageInstallation installation("950", "950");
-  InstallShippedFiles(installation, "CHT");
+// The sample dialog after its language files and the converter's pass, as a form shows itself.
+TObjectPtr<TfrmSchemeSample> CreateTranslatedSchemeForm() {
   TObjectPtr<TfrmSchemeSample> form(CreateSchemeForm());
   auto* controller = form->Get<TKwLangController>("LangController");
   controller->SetLangPackageName("TfrmGeneCondition");
   controller->SetActive(true);
   controller->Reader().Translate(form.get());
   form->Get<TCodeConverter>("KwConverter")->ConvertForm(form.get());
+  return form;
+}
+
+TEST(ShippedLanguageFilesTest, ATraditionalInterfaceShowsTheFormInTraditionalChinese) {
+  LanguageInstallation installation("950", "950");
+  InstallShippedFiles(installation, "CHT");
+  TObjectPtr<TfrmSchemeSample> form = CreateTranslatedSchemeForm();
 
   EXPECT_EQ(form->GetCaption(), "儲存方案");
   EXPECT_EQ(form->Get<TLabel>("lblCondition")->GetCaption(), "方案名稱");
@@ -146,12 +152,7 @@ TEST(ShippedLanguageFilesTest, ATraditionalInterfaceShowsTheFormInTraditionalChi
 TEST(ShippedLanguageFilesTest, AnEnglishInterfaceShowsTheFormInEnglish) {
   LanguageInstallation installation("936", "437");
   InstallShippedFiles(installation, "ENG");
-  TObjectPtr<TfrmSchemeSample> form(CreateSchemeForm());
-  auto* controller = form->Get<TKwLangController>("LangController");
-  controller->SetLangPackageName("TfrmGeneCondition");
-  controller->SetActive(true);
-  controller->Reader().Translate(form.get());
-  form->Get<TCodeConverter>("KwConverter")->ConvertForm(form.get());
+  TObjectPtr<TfrmSchemeSample> form = CreateTranslatedSchemeForm();
 
   EXPECT_EQ(form->Get<TLabel>("lblCondition")->GetCaption(), "Scheme name");
   EXPECT_EQ(form->Get<TGroupBox>("gbDateFields")->GetCaption(), "Date fields");
