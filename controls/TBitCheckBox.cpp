@@ -126,17 +126,7 @@ void TBitCheckBox::Notification(TComponent* component, TOperation operation) {
 }
 
 void TBitCheckBox::Toggle() {
-  switch (FState) {
-    case cbUnchecked:
-      SetState(FAllowGrayed ? cbGrayed : cbChecked);
-      break;
-    case cbChecked:
-      SetState(cbUnchecked);
-      break;
-    case cbGrayed:
-      SetState(cbChecked);
-      break;
-  }
+  SetState(NextCheckBoxState(FState, FAllowGrayed));
 }
 
 void TBitCheckBox::Click() {

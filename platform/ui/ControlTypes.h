@@ -25,6 +25,12 @@ using TDrawTabEvent = TEvent<TWinControl*, int, const TRect&, bool>;
 using TChangingEvent = TEvent<TObject*, bool&>;
 
 enum TCheckBoxState : uint8_t { cbUnchecked, cbChecked, cbGrayed };
+// The state a click gives a check box: unchecked → grayed (when allowed) or checked → unchecked;
+// grayed → checked.
+constexpr TCheckBoxState NextCheckBoxState(TCheckBoxState state, bool allowGrayed) {
+  if (state == cbUnchecked) return allowGrayed ? cbGrayed : cbChecked;
+  return state == cbChecked ? cbUnchecked : cbChecked;
+}
 
 class EnumInfo;
 const EnumInfo& CheckBoxStateEnum();

@@ -44,17 +44,7 @@ void TCheckBox::FinalizeHandle() {
 }
 
 void TCheckBox::Toggle() {
-  switch (FState) {
-    case cbUnchecked:
-      SetState(FAllowGrayed ? cbGrayed : cbChecked);
-      break;
-    case cbChecked:
-      SetState(cbUnchecked);
-      break;
-    case cbGrayed:
-      SetState(cbChecked);
-      break;
-  }
+  SetState(NextCheckBoxState(FState, FAllowGrayed));
 }
 
 void TCheckBox::Click() { Toggle(); }
