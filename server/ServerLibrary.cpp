@@ -1,7 +1,6 @@
 // The application server as a library loaded into the client's process: creates the report
 // object on this computer over the company database that the server settings name
 // (OrvaneS.ini, [DBE Setting] MainDBName; a relative name lies in the server folder).
-#include <cstring>
 
 #include "LocalServerResolver.h"
 #include "TOrvaneIniS.h"
@@ -20,25 +19,14 @@ std::string CompanyDatabasePath() {
   return settings.ServerPath() + name;
 }
 
-void CopyError(const std::string& text, char* error, size_t size) {
-  if (!error || size == 0) return;
-  std::strncpy(error, text.c_str(), size - 1);
-  error[size - 1] = '\0';
-}
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int KwCreateServerObject(const char* progId, DispatchPtr* object,
                                                                           char* error, size_t errorSize) {
-  try {
-    if (!progId || !object) throw EOleException("No program ID or result given");
-    if (!SameText(progId, TdmReportCounter::ProgId)) throw EOleException(std::string("Invalid class string: ") + progId);
-    *object = std::make_shared<TdmReportCounter>(CompanyDatabasePath());
-    return 0;
-  } catch (const std::exception& e) {
-    CopyError(e.what(), error, errorSize);
-    return -1;
-  }
+  return AnswerServerObject(progId, object, error, errorSize, [](std::string_view id) -> DispatchPtr {
+    if (!SameText(id, TdmReportCounter::ProgId)) return nullptr;
+    return std::make_shared<TdmReportCounter>(CompanyDatabasePath());
+  });
 }
 
 // Checks the declaration against the type the resolver calls through.

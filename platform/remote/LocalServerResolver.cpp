@@ -1,5 +1,6 @@
 #include "LocalServerResolver.h"
 
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -41,4 +42,21 @@ DispatchPtr LocalServerResolver::Resolve(const std::string& progId) {
   if (factory(progId.c_str(), &object, error, sizeof error) != 0 || !object)
     throw EOleException(error[0] ? std::string(error) : "The library " + path + " cannot create " + progId);
   return object;
+}
+
+int AnswerServerObject(const char* progId, DispatchPtr* object, char* error, size_t errorSize,
+                       const std::function<DispatchPtr(std::string_view progId)>& make) {
+  try {
+    if (!progId || !object) throw EOleException("No program ID or result given");
+    DispatchPtr made = make(progId);
+    if (!made) throw EOleException(std::string("Invalid class string: ") + progId);
+    *object = std::move(made);
+    return 0;
+  } catch (const std::exception& e) {
+    if (error && errorSize > 0) {
+      std::strncpy(error, e.what(), errorSize - 1);
+      error[errorSize - 1] = '\0';
+    }
+    return -1;
+  }
 }

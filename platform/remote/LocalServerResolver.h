@@ -7,7 +7,9 @@
 // loaded for the life of the process, since its objects may live as long.
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "Dispatch.h"
 
@@ -26,3 +28,9 @@ class LocalServerResolver {
   // raises EOleException when the library cannot be loaded or refuses.
   static DispatchPtr Resolve(const std::string& progId);
 };
+
+// The library side of the factory, for a library's KwCreateServerObject: the object `make` gives
+// for the program ID (nullptr when the ID is not this library's), else non-zero with the reason in
+// `error`. Nothing raises out of it.
+int AnswerServerObject(const char* progId, DispatchPtr* object, char* error, size_t errorSize,
+                       const std::function<DispatchPtr(std::string_view progId)>& make);
