@@ -3,13 +3,14 @@
 #   make demo    the main job
 #   make bench   the benchmarks (optimised build)
 #   make fuzz    every libFuzzer program (targets named *_fuzz, Clang with ASan + UBSan), each for
-#                FUZZ_SECONDS (default 60): make fuzz FUZZ_SECONDS=300
+#                SECONDS (default 60): make fuzz SECONDS=300 (FUZZ_SECONDS is the same)
 JOBS ?= 2
 SANITIZE ?= ON
 TEST_DIR ?= build/test
 REL_DIR ?= build/release
 FUZZ_DIR ?= build/fuzz
-FUZZ_SECONDS ?= 60
+SECONDS ?= 60
+FUZZ_SECONDS ?= $(SECONDS)
 
 .PHONY: deps test demo bench fuzz clean
 
