@@ -1,0 +1,3 @@
+inherited frmBaseOpt: TfrmBaseOpt
+  Caption = 'frmBaseOpt'
+end

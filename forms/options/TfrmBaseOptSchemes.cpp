@@ -1,0 +1,3 @@
+#include "TfrmBaseOpt.h"
+
+void TfrmBaseOpt::btnInsertClick(TObject* /*sender*/) {}
