@@ -72,7 +72,8 @@ std::string LastCommandLineArgument() {
   return all.substr(start + 1);
 }
 
-std::string CallWebService(std::string_view address, std::string_view method, std::string_view request) {
+std::string CallWebService(std::string_view address, std::string_view method, std::string_view request,
+                           int timeoutSeconds) {
   TAnswerFile answer(WebServiceAnswerFileName());
   std::unique_ptr<DynamicLibrary> library;
   try {
@@ -85,7 +86,7 @@ std::string CallWebService(std::string_view address, std::string_view method, st
   if (!call) return {};
   char error[1024] = {};
   if (!call(std::string(address).c_str(), std::string(method).c_str(), std::string(request).c_str(),
-            answer.Name().c_str(), error, sizeof error, 0))
+            answer.Name().c_str(), error, sizeof error, timeoutSeconds))
     throw EWebServiceError(error[0] ? error : "The web-service call failed");
   return ReadLines(answer.Name());
 }
