@@ -87,9 +87,11 @@ Registry Registry::Parse(std::string_view text) {
     std::string line = Trim(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     bool wasContinued = continued;
-    // Only value lines continue: a comment or key line ending in "\" does not take the next line.
-    continued = !line.empty() && line.back() == '\\' && line.front() != '[' && line.front() != ';';
-    if (wasContinued || line.empty() || line.front() == ';') continue;
+    // Only value lines and their continuations continue: any other line ending in "\" (a comment,
+    // an unreadable line) does not take the next line, and a key line is never taken.
+    bool keyLine = line.starts_with('[');
+    continued = line.ends_with('\\') && !keyLine && (wasContinued || line.front() == '"' || line.front() == '@');
+    if ((wasContinued && !keyLine) || line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       current = nullptr;
       size_t close = line.rfind(']');
