@@ -66,6 +66,17 @@ TEST(RegistryTest, MissingOrGarbageFileOpensNoKey) {
   EXPECT_FALSE(registry.OpenKeyReadOnly(RegistryRoot::LocalMachine, "Software"));
 }
 
+// A key line after a line ending in a backslash is still read: after an unreadable line (no value
+// line, so nothing continues) and after a value line whose continuation never came.
+TEST(RegistryTest, KeyLineAfterABackslashLineStillCounts) {
+  for (const char* before : {"REGEDIT4\\", "\\", "\"Bin\"=hex:00,01,\\"}) {
+    Registry registry = Registry::Parse(std::string(before) + "\n[HKEY_LOCAL_MACHINE\\S]\n\"a\"=\"1\"\n");
+    std::optional<RegistryKey> key = registry.OpenKeyReadOnly(RegistryRoot::LocalMachine, "S");
+    ASSERT_TRUE(key) << before;
+    EXPECT_EQ(key->ReadString("a"), "1") << before;
+  }
+}
+
 TEST(RegistryTest, LoadsTheFileNamedByTheEnvironmentAndAnswersProgIdLibraries) {
   ScopedTempDir dir;
   ScopedEnv file("KW_REGISTRY_FILE", dir.Write("reg.reg", "\xEF\xBB\xBF" + std::string(SampleFile)));
