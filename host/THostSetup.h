@@ -1,9 +1,14 @@
 #pragma once
 // Writes what a client and server installation needs so that the plug-in finds everything: the
-// registry file (installation folders and the in-process application server's library), the
-// client settings (OrvaneC.ini: language, application server) and the server settings
-// (OrvaneS.ini: language, company database). The installation folder gets "client/" and
-// "server/" below it; existing settings files there are replaced.
+// registry file (installation folders, the in-process application server's library and the queue
+// manager's), the
+// client settings (OrvaneC.ini: language, application server), the server settings (OrvaneS.ini:
+// language, company database) and the language files. The installation folder gets "client/" and
+// "server/" below it; existing settings files and shipped language files there are replaced.
+//
+// The shipped data (MultiLanguage/<CHS|CHT|ENG>/*.Lng) and the libraries are found relative to the
+// running program, so an installed tree works wherever it was moved: data in ../share/kwt-reports/
+// and libraries in ../lib/ as seen from the program's bin/ folder.
 
 #include <string>
 
@@ -16,7 +21,17 @@ class THostSetup {
     std::string ServerAddress = "127.0.0.1";  // exactly 127.0.0.1: the server runs in the plug-in's process
     int ServerPort = 211;
     std::string RegistryFile;    // the registry file to write
-    std::string ServerLibrary;   // the in-process application server's library
+    // The in-process application server's library. When no file of that path exists, the same
+    // file name in the library folder of an installed tree is taken instead (the default names
+    // the library beside the program, but an installed tree keeps programs and libraries apart).
+    std::string ServerLibrary;
+    // The library of the queue manager and the browser window (VizidEzudedaD.Class1,
+    // InternetExplorer.Application); empty: libVizidEzudedaD.so beside the program or in the
+    // installed library folder, when there is one.
+    std::string QueueLibrary;
+    // The shipped data whose MultiLanguage/ folder is copied into the client and server folders;
+    // empty: the installed data folder of the running program, when there is one.
+    std::string DataFolder;
   };
 
   // Raises std::runtime_error naming what could not be written or what is wrong with the options.
@@ -24,4 +39,15 @@ class THostSetup {
 
   static std::string ClientFolder(const std::string& folder);
   static std::string ServerFolder(const std::string& folder);
+
+  // The installed data folder and library folder beside the running program (ending in "/"), or
+  // empty when the program does not run from an installed tree.
+  static std::string InstalledDataFolder();
+  static std::string InstalledLibraryFolder();
+  // The library file to register: the given path when it exists, else the same name in the
+  // installed library folder when that exists there, else the given path unchanged.
+  static std::string ResolveLibrary(const std::string& library);
+  // The library of that file name beside the running program or in the installed library folder;
+  // empty when neither has it.
+  static std::string FindLibrary(const std::string& fileName);
 };
