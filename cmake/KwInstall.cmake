@@ -140,7 +140,7 @@ if(KW_BUILD_TESTS AND TARGET kwhost AND TARGET ZELR07C AND TARGET kwrt)
   add_test(NAME install_moved_tree
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/InstalledTree.sh ${CMAKE_BINARY_DIR}
             ${CMAKE_SOURCE_DIR}/tests/plugin/CHost.c ${CMAKE_C_COMPILER} ${CMAKE_GENERATOR} ${PROJECT_VERSION}
-            "${KW_INSTALL_TEST_FLAGS}")
+            ${CMAKE_INSTALL_LIBDIR} ${KW_INSTALL_DATADIR} "${KW_INSTALL_TEST_FLAGS}")
   set_tests_properties(install_moved_tree PROPERTIES
     ENVIRONMENT "CMAKE_COMMAND=${CMAKE_COMMAND}" TIMEOUT 300)
 endif()

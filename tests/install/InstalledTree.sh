@@ -5,9 +5,11 @@
 # the installed plug-in; the installed application server stops cleanly on SIGTERM; a plain C
 # host builds against the installed SDK, once through find_package(KwReport) and once through
 # pkg-config, and drives the installed plug-in.
-#   InstalledTree.sh <build folder> <C host source> <C compiler> <generator> <version> [compiler flags]
+#   InstalledTree.sh <build folder> <C host source> <C compiler> <generator> <version>
+#                    <library folder> <data folder> [compiler flags]
+# (the folders as installed, relative to the prefix)
 set -euo pipefail
-build=$1 host_source=$2 cc=$3 generator=$4 version=$5 flags=${6:-}
+build=$1 host_source=$2 cc=$3 generator=$4 version=$5 libdir=$6 datadir=$7 flags=${8:-}
 here=$(cd "$(dirname "$0")" && pwd)
 cmake=${CMAKE_COMMAND:-cmake}
 
@@ -31,10 +33,11 @@ step "install and move"
 logged install "$cmake" --install "$build" --prefix "$work/staged"
 mv "$work/staged" "$work/moved"
 prefix=$work/moved
-data=$prefix/share/kwt-reports
+lib=$prefix/$libdir
+data=$prefix/$datadir
 
 step "run paths stay inside the tree"
-for file in "$prefix"/bin/* "$prefix"/lib/*.so*; do
+for file in "$prefix"/bin/* "$lib"/*.so*; do
   [ -L "$file" ] && continue
   paths=$(readelf -d "$file" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]/\2/p')
   [ -n "$paths" ] || fail "$file has no run path"
@@ -51,14 +54,14 @@ step "seed, setup and the demo scenario from the moved tree"
 logged seed "$prefix/bin/seed" --database "$work/company.db" --orders 40 --fast-password-hashes
 logged setup "$prefix/bin/kwhost" setup --folder "$work/inst" --database "$work/company.db" \
   --registry "$work/registry.reg"
-grep -qF "@=\"$prefix/lib/libRuvariVodivovO.so\"" "$work/registry.reg" ||
+grep -qF "@=\"$lib/libRuvariVodivovO.so\"" "$work/registry.reg" ||
   fail "the registry file does not name the moved server library: $(cat "$work/registry.reg")"
-grep -qF "@=\"$prefix/lib/libVizidEzudedaD.so\"" "$work/registry.reg" ||
+grep -qF "@=\"$lib/libVizidEzudedaD.so\"" "$work/registry.reg" ||
   fail "the registry file does not name the moved queue manager library: $(cat "$work/registry.reg")"
 for side in client server; do
   diff -r "$data/MultiLanguage" "$work/inst/$side/MultiLanguage" >&2 || fail "language files missing in $side/"
 done
-logged run "$prefix/bin/kwhost" run --plugin "$prefix/lib/libZELR07C.so" \
+logged run "$prefix/bin/kwhost" run --plugin "$lib/libZELR07C.so" \
   --scenario "$data/scenarios/open-and-cancel.json" --registry "$work/registry.reg"
 grep -q '"ok": true' "$work/run.log" || { cat "$work/run.log" >&2; fail "the demo scenario did not succeed"; }
 
@@ -84,14 +87,14 @@ logged sdk-configure "$cmake" -S "$here/sdk-host" -B "$work/sdk-cmake" -G "$gene
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags"
 logged sdk-build "$cmake" --build "$work/sdk-cmake"
 export KW_REGISTRY_FILE=$work/registry.reg
-logged sdk-host-cmake "$work/sdk-cmake/sdk_host" "$prefix/lib/libZELR07C.so"
+logged sdk-host-cmake "$work/sdk-cmake/sdk_host" "$lib/libZELR07C.so"
 
 step "a C host built with pkg-config"
-export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=$lib/pkgconfig
 [ "$(pkg-config --modversion kwreport)" = "$version" ] || fail "pkg-config answers version $(pkg-config --modversion kwreport)"
 read -ra pc_flags <<<"$(pkg-config --cflags --libs kwreport)"
-libdir=$(pkg-config --variable=libdir kwreport)
+pc_libdir=$(pkg-config --variable=libdir kwreport)
 logged pc-build "$cc" -std=c11 -Wall -Wextra -Werror -pedantic "${flag_list[@]}" "$host_source" "${pc_flags[@]}" \
-  -ldl -Wl,-rpath,"$libdir" -o "$work/sdk-host-pc"
-logged sdk-host-pc "$work/sdk-host-pc" "$prefix/lib/libZELR07C.so"
+  -ldl -Wl,-rpath,"$pc_libdir" -o "$work/sdk-host-pc"
+logged sdk-host-pc "$work/sdk-host-pc" "$lib/libZELR07C.so"
 step "done"
