@@ -1,10 +1,11 @@
 #pragma once
 // Writes what a client and server installation needs so that the plug-in finds everything: the
-// registry file (installation folders, the in-process application server's library and the queue
-// manager's), the
-// client settings (OrvaneC.ini: language, application server), the server settings (OrvaneS.ini:
-// language, company database) and the language files. The installation folder gets "client/" and
-// "server/" below it; existing settings files and shipped language files there are replaced.
+// registry file (installation folders, the libraries of the in-process application server and of
+// the queue manager), the client settings (OrvaneC.ini: language, application server), the server
+// settings (OrvaneS.ini: language, company database), the language files and the program's server
+// library in the server's package folder. The installation folder gets "client/" and "server/"
+// below it; existing settings files, shipped language files and the library link there are
+// replaced.
 //
 // The shipped data (MultiLanguage/<CHS|CHT|ENG>/*.Lng) and the libraries are found relative to the
 // running program, so an installed tree works wherever it was moved: data in ../share/kwt-reports/
@@ -29,6 +30,10 @@ class THostSetup {
     // InternetExplorer.Application); empty: libVizidEzudedaD.so beside the program or in the
     // installed library folder, when there is one.
     std::string QueueLibrary;
+    // The program's server library (libZELR07S.so), linked into the server's package folder
+    // S_PKG/ where the plug-in looks for it; empty: the one beside the program or in the installed
+    // library folder, when there is one.
+    std::string ProgramServerLibrary;
     // The shipped data whose MultiLanguage/ folder is copied into the client and server folders;
     // empty: the installed data folder of the running program, when there is one.
     std::string DataFolder;

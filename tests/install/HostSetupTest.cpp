@@ -7,6 +7,7 @@
 #include "LanguageFiles.h"
 #include "Registry.h"
 #include "TCompanyStore.h"
+#include "TOrvaneIniS.h"
 #include "THostSetup.h"
 #include "TestFolders.h"
 
@@ -85,4 +86,19 @@ TEST_F(HostSetup, RegistersTheQueueManagerForBothOfItsProgramIDs) {
   std::string found = ProgIDLibraryPath("VizidEzudedaD.Class1");
   EXPECT_TRUE(found.ends_with("/libVizidEzudedaD.so")) << found;
   EXPECT_TRUE(std::filesystem::exists(found)) << found;
+}
+
+// The plug-in looks for the program's server library in the server's work folders, S_PKG/ unless
+// the settings name others.
+TEST_F(HostSetup, PlacesTheProgramsServerLibraryWhereThePlugInLooks) {
+  Ship("ENG", "Hello");
+  THostSetup::Options options = Options("437");
+  options.ProgramServerLibrary = FDir.Write("lib/libZELR07S.so", "first");
+  THostSetup::Write(options);
+  options.ProgramServerLibrary = FDir.Write("lib2/libZELR07S.so", "second");
+  THostSetup::Write(options);  // again, from elsewhere: the earlier link is replaced
+
+  TOrvaneIniS server;
+  ASSERT_EQ(server.WorkDLLPaths().size(), 1u);
+  EXPECT_EQ(ReadFileText(server.WorkDLLPaths()[0] + "libZELR07S.so"), "second");
 }

@@ -58,6 +58,10 @@ grep -qF "@=\"$lib/libRuvariVodivovO.so\"" "$work/registry.reg" ||
   fail "the registry file does not name the moved server library: $(cat "$work/registry.reg")"
 grep -qF "@=\"$lib/libVizidEzudedaD.so\"" "$work/registry.reg" ||
   fail "the registry file does not name the moved queue manager library: $(cat "$work/registry.reg")"
+if [ -e "$lib/libZELR07S.so" ]; then
+  [ "$(readlink -f "$work/inst/server/S_PKG/libZELR07S.so")" = "$lib/libZELR07S.so" ] ||
+    fail "server/S_PKG/ does not hold the moved program's server library"
+fi
 for side in client server; do
   diff -r "$data/MultiLanguage" "$work/inst/$side/MultiLanguage" >&2 || fail "language files missing in $side/"
 done
