@@ -1,0 +1,131 @@
+#pragma once
+// The company database on PostgreSQL, for several application servers sharing one job queue.
+// The operations and their answers are those of TCompanyStore (same records, same rules); what
+// differs is what several servers need: the day's job numbers come from a sequence of the day
+// (unique across servers, a number may be skipped when a submission fails), and jobs are claimed
+// for running under a lease, so a job runs on one server at a time and the running jobs of a
+// server that died are taken over once their lease has run out.
+//
+// The store creates its tables when they are missing and brings an older layout up to date when
+// it opens (under a lock, so servers starting together do it once). It is safe for use by several
+// threads: each operation borrows a connection of the store's own pool.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PgConnection.h"
+#include "TCompanyStore.h"
+
+class TPgCompanyStore {
+ public:
+  using Row = TCompanyStore::Row;
+  using JobRecord = TCompanyStore::JobRecord;
+  using SchemeRecord = TCompanyStore::SchemeRecord;
+  using RightsRecord = TCompanyStore::RightsRecord;
+  using AssemblyOrder = TCompanyStore::AssemblyOrder;
+  using MessageText = TCompanyStore::MessageText;
+
+  // A job taken for running: the job, and how many times it has been taken (more than once when
+  // a server took it over from another whose lease ran out).
+  struct ClaimedJob {
+    JobRecord Job;
+    int Attempts = 0;
+  };
+
+  // conninfo: libpq's connection string or URI. maxConnections bounds the connections this store
+  // opens at once; an operation waits for a free one.
+  explicit TPgCompanyStore(const std::string& conninfo, int maxConnections = 32);
+  ~TPgCompanyStore();
+  TPgCompanyStore(const TPgCompanyStore&) = delete;
+  TPgCompanyStore& operator=(const TPgCompanyStore&) = delete;
+
+  // Jobs, as TCompanyStore's. The job's number within the day comes from the day's sequence.
+  std::string AddJob(const std::string& jobDate, const JobRecord& job);
+  std::optional<JobRecord> ReadJob(const std::string& jobId);
+  bool UpdateJobStatus(const std::string& jobId, const std::string& messageLog, double when);
+  int64_t JobCount();
+  std::optional<std::pair<std::string, std::string>> JobOwner(const std::string& jobId);
+
+  // Running jobs on several servers. ClaimNextJob takes the oldest job that is due (status
+  // "queued", run mode not timed or START_TIME at or before `dueBy`, a date-time as START_TIME
+  // holds it), or a job whose server's lease has run out; the job becomes "running" for
+  // `serverId` until the lease ends, by the database's clock. Claims of several servers at once
+  // pass over each other's rows (SKIP LOCKED) and never take the same job. Nothing when no job is
+  // waiting.
+  std::optional<ClaimedJob> ClaimNextJob(const std::string& serverId, std::chrono::milliseconds lease, double dueBy);
+  // Extends the lease of a job this server still holds; false when another server has taken it.
+  bool RenewLease(const std::string& serverId, const std::string& jobId, std::chrono::milliseconds lease);
+  // Ends this server's run of a job: status "done", "failed", or "queued" to put it back. False,
+  // and nothing written, when the job is no longer this server's (its lease ran out and another
+  // server took it over), so a late server cannot overwrite the newer run's outcome.
+  bool FinishJob(const std::string& serverId, const std::string& jobId, const std::string& status,
+                 const std::string& messageLog, double when);
+
+  // Companies, users and their log-ins.
+  bool CompanyExists(const std::string& companyId);
+  std::optional<std::string> CompanyDatabaseName(const std::string& companyId);
+  bool UserExists(const std::string& userId);
+  std::optional<std::string> PasswordHash(const std::string& userId);
+  void SetPasswordHash(const std::string& userId, const std::string& hash);
+
+  // Condition schemes of one user and program.
+  std::vector<SchemeRecord> Schemes(const std::string& creator, const std::string& programme);
+  bool SchemeExists(const std::string& creator, const std::string& programme, const std::string& name);
+  void InsertScheme(const SchemeRecord& scheme);  // raises when the name is taken
+  void ReplaceScheme(const SchemeRecord& scheme);  // inserts or overwrites
+  bool DeleteScheme(const std::string& creator, const std::string& programme, const std::string& name);
+  bool RenameScheme(const std::string& creator, const std::string& programme, const std::string& oldName,
+                    const std::string& newName);
+
+  std::optional<RightsRecord> Rights(const std::string& userId, const std::string& programId);
+
+  // Master data as the host's services answer it (positional rows, see SCHEMA.md).
+  std::optional<Row> MasterRow(const std::string& table, const std::string& kind, const std::vector<std::string>& params);
+  std::vector<Row> LookupRows(const std::string& table, const std::string& kind, const std::vector<std::string>& params);
+  std::vector<std::pair<std::string, std::string>> SysInfo(const std::string& companyId);
+  std::optional<std::string> SystemSetting(const std::string& key);
+  std::optional<std::string> Message(const std::string& type, const std::string& id, int codePage);
+
+  // Writing master data. Writes between BeginBulk and CommitBulk form one transaction, rolled
+  // back if the store goes before CommitBulk; meanwhile every operation but those of the job
+  // queue (AddJob and the claims) runs in it.
+  void BeginBulk();
+  void CommitBulk();
+  void AddCompany(const std::string& id, const std::string& name, const std::string& dbName);
+  void SetSysInfo(const std::string& companyId, const std::string& name, const std::string& value);
+  void SetSystemSetting(const std::string& key, const std::string& description, const std::string& value);
+  void AddUser(const Row& columns);  // MA001 … MA005
+  void AddProgram(const Row& columns);  // MB001 … MB009
+  void AddReportDefaults(const Row& columns);  // MT001 … MT013
+  void AddNote(const Row& columns);  // MS001 … MS006
+  void SetSiteSetting(const std::string& code, const std::string& address, const std::string& description);
+  void AddAssemblyOrder(const AssemblyOrder& order);
+  void AddMessage(const MessageText& message);
+  void SetRights(const RightsRecord& rights);
+
+ private:
+  class Lease;
+  // A connection of the pool, or the bulk transaction's while one is open (unless `pooled`).
+  Lease Connection(bool pooled = false);
+  void Migrate();
+  void InsertRow(const char* sql, const Row& columns, size_t count);
+  PgResult Run(const std::string& sql, const PgParams& params = {});
+
+  std::string FConninfo;
+  int FMaxConnections;
+  std::mutex FPoolLock;
+  std::condition_variable FReturned;
+  std::vector<std::unique_ptr<PgConnection>> FIdle;
+  int FOpenConnections = 0;
+
+  std::mutex FBulkLock;
+  std::unique_ptr<PgConnection> FBulkConnection;
+  std::unique_ptr<PgConnection::Transaction> FBulk;
+};
