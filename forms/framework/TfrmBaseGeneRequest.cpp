@@ -182,10 +182,3 @@ void TfrmBaseGene::PackDateRange(const std::string& fromText, const std::string&
   if (!from.empty() && !to.empty() && UpperCase(from) > UpperCase(to)) std::swap(from, to);
   values[index] = Variant::ArrayOf({Variant(RangeMark), Variant(from), Variant(to)});
 }
-
-bool TfrmBaseGene::RunServerLibrary(const std::string&, const std::string&, const std::string&, int, const Variant&,
-                                    const std::string&, const std::string&, const std::string&, const std::string&,
-                                    const std::string&, const std::string&) {
-  LogError("The program's server library cannot be run from this form");
-  return false;
-}

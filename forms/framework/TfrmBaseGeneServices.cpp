@@ -1,10 +1,13 @@
 // The condition form's two channels to data: the host's services (counter, validator, lookup),
 // called late-bound by name, and the application server's program object, reached over the
-// socket connection or created on this computer.
+// socket connection or created on this computer; and the program's own server library, run in
+// this process.
 
+#include "AbiVariant.h"
 #include "ClassRegistry.h"
 #include "DynamicLibrary.h"
 #include "FilePath.h"
+#include "KWDownLoadNewFile.h"
 #include "LocalServerResolver.h"
 #include "SystemInfo.h"
 #include "TApplication.h"
@@ -18,6 +21,69 @@
 namespace {
 constexpr const char* LocalAddress = "127.0.0.1";
 
+// The object a program's server library answers from its export GetSvrController: its first
+// member points at its table of operations, each taking the object first; the entry just before
+// the table's first slot frees the object. GetMessageText stores a new wide string the caller
+// frees (NULL for none); Execute answers 0 when the run succeeded.
+struct KwSvrController;
+struct KwSvrControllerVtbl {
+  void (*Reserved0)(KwSvrController* self);
+  void (*Reserved1)(KwSvrController* self);
+  void (*GetMessageText)(KwSvrController* self, KwWideString* result);
+  int32_t (*Execute)(KwSvrController* self, KwVariant* args);
+};
+struct KwSvrControllerTable {
+  void (*Destroy)(KwSvrController* self);
+  KwSvrControllerVtbl Slots;
+};
+struct KwSvrController {
+  const KwSvrControllerVtbl* vtbl;
+};
+using TGetSvrController = KwSvrController*();
+constexpr const char* ServerControllerEntry = "GetSvrController";
+
+// Where the library stays loaded once used: a system whose loader mishandles unloading it.
+constexpr const char* KeepLoadedOSVersion = "4.90.73010104";
+
+// The server controller, freed through its table when it goes.
+class TServerController {
+ public:
+  explicit TServerController(KwSvrController* object) : FObject(object) {}
+  TServerController(const TServerController&) = delete;
+  TServerController& operator=(const TServerController&) = delete;
+  ~TServerController() {
+    auto* table = reinterpret_cast<const KwSvrControllerTable*>(reinterpret_cast<const char*>(FObject->vtbl) -
+                                                                offsetof(KwSvrControllerTable, Slots));
+    table->Destroy(FObject);
+  }
+  bool Execute(const Variant& args) {
+    AbiVariant abiArgs(args);
+    return FObject->vtbl->Execute(FObject, abiArgs.Get()) == 0;
+  }
+  std::string MessageText() {
+    KwWideString text = nullptr;
+    FObject->vtbl->GetMessageText(FObject, &text);
+    if (!text) return {};
+    char* utf8 = KwWideStringToUtf8(text);
+    KwWideStringFree(text);
+    std::string result = utf8 ? std::string(utf8, KwAnsiStringLength(utf8)) : std::string();
+    KwAnsiStringFree(utf8);
+    return result;
+  }
+
+ private:
+  KwSvrController* FObject;
+};
+
+// The file a library name stands for in a folder: the first candidate that exists, else the
+// first candidate (a file a download may still bring).
+std::string LibraryFileIn(const std::string& folder, const std::string& libraryName) {
+  const std::vector<std::string> candidates = DynamicLibrary::Candidates(folder + libraryName, "");
+  for (const std::string& candidate : candidates)
+    if (FileExists(candidate)) return candidate;
+  return candidates.front();
+}
+
 bool IsInventoryClassKey(const std::string& upperName) {
   return upperName == "SYS007" || upperName == "SYS008" || upperName == "SYS009" || upperName == "SYS010";
 }
@@ -28,6 +94,41 @@ std::string InventoryClassName(const std::string& upperName, bool english) {
   static const char* const English[] = {"Inv.Cate.1", "Inv.Cate.2", "Inv.Cate.3", "Inv.Cate.4"};
   return english ? English[n] : Chinese[n];
 }
+// The server's record of the library file, for the new-file download; empty when the host
+// cannot tell (nothing is then downloaded).
+std::string ServerFileRecord(TfrmBaseGene& form, const std::string& libraryName) {
+  try {
+    return VarToStr(CallMethod(form.HostObject, "GetFileList", {Variant::ArrayOf({Variant(LowerCase(libraryName))})}));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// Brings the library file up to date from the server; false, logged, when that fails.
+bool UpdateServerLibrary(TfrmBaseGene& form, const std::string& libraryName, const std::string& localFile) {
+  std::string errorText;
+  if (DownLoadNewFile(ServerFileRecord(form, libraryName), localFile, true, errorText)) return true;
+  form.LogError(errorText);
+  return false;
+}
+
+// The library file of the program in the server's work folders: the first folder holding it
+// whose copy can be brought up to date, else the package folder (or the first folder) when a
+// download can bring it there; empty when there is none.
+std::string FindServerLibrary(TfrmBaseGene& form, const std::string& libraryName) {
+  std::vector<std::string> folders;
+  TOrvaneIniS().GetWorkDLLPaths(folders);
+  std::string packageFolder;
+  for (const std::string& folder : folders) {
+    if (packageFolder.empty() && UpperCase(folder).find("S_PKG") != std::string::npos) packageFolder = folder;
+    const std::string file = LibraryFileIn(folder, libraryName);
+    if (FileExists(file) && UpdateServerLibrary(form, libraryName, file)) return file;
+  }
+  if (folders.empty()) return {};
+  const std::string file = LibraryFileIn(packageFolder.empty() ? folders.front() : packageFolder, libraryName);
+  return UpdateServerLibrary(form, libraryName, file) && FileExists(file) ? file : std::string();
+}
+
 }  // namespace
 
 void TfrmBaseGene::CreateHostServices() {
@@ -225,4 +326,44 @@ void TfrmBaseGene::GetCounterValue(const std::string& name, const Variant& param
                      {Variant(UpperCase(name)), params,
                       Variant::ArrayOf({Variant(CompanyID), Variant(DatabaseName)})});
   if (Converted) value = DataToUI(value);
+}
+
+bool TfrmBaseGene::RunServerLibrary(const std::string& t1, const std::string& t2, const std::string& t3, int k4,
+                                    const Variant& x5, const std::string& t6, const std::string& t7,
+                                    const std::string& t8, const std::string& t9, const std::string& t10,
+                                    const std::string& t11) {
+  static_cast<void>(t8);  // the library is not told the server's class name
+  Application->ProcessMessages();
+  bool done = false;
+  try {
+    const std::string libraryName = t2 + "S.DLL";
+    const std::string file = FindServerLibrary(*this, libraryName);
+    if (file.empty()) throw EDynamicLibraryError("The server library " + libraryName + " was not found in the server's work folders");
+    auto library = std::make_unique<DynamicLibrary>(file);
+    auto* getController = library->Function<TGetSvrController>(ServerControllerEntry);
+    if (!getController)
+      throw EDynamicLibraryError("The server library " + libraryName + " has no export " + ServerControllerEntry);
+    KwSvrController* object = getController();
+    if (!object) throw EDynamicLibraryError("The server library " + libraryName + " answered no controller");
+    {
+      TServerController controller(object);
+      const std::string kind = UpperCase(t7);
+      const Variant args =
+          kind == "B" ? Variant::ArrayOf({Variant(t1), Variant(t10), Variant(t9), x5, Variant(t6), Variant(t3),
+                                          Variant(ProductID)})
+                      : Variant::ArrayOf({Variant(t1), Variant(t11), Variant(t10), Variant(t9), Variant(t6), x5,
+                                          Variant(k4), Variant(kind), Variant(t3), Variant(ProductID),
+                                          Variant(OptionsPacked ? 1 : 0), Variant(UICodePage())});
+      done = controller.Execute(args);
+      if (!done) LogError("The server library " + libraryName + " failed to run the report");
+      const std::string message = controller.MessageText();
+      if (!message.empty()) LogError(message);
+    }
+    if (OSVersionText() == KeepLoadedOSVersion) static_cast<void>(library.release());
+  } catch (const std::exception& error) {
+    LogError(error.what());
+    done = false;
+  }
+  Application->ProcessMessages();
+  return done;
 }
