@@ -60,8 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto key = registry.OpenKeyReadOnly(header.Root, path);
     if (!key) std::abort();
     CheckKey(*key);
-    for (size_t slash = path.rfind('\\'); slash != std::string::npos && slash > 0; slash = path.rfind('\\', slash - 1))
-      if (!registry.OpenKeyReadOnly(header.Root, path.substr(0, slash))) std::abort();
+    for (size_t slash = path.rfind('\\'); slash != std::string::npos && slash > 0; slash = path.rfind('\\', slash - 1)) {
+      std::string parent = path.substr(0, slash);
+      if (parent.find_first_not_of('\\') == std::string::npos) continue;  // the root itself is no key
+      if (!registry.OpenKeyReadOnly(header.Root, parent)) std::abort();
+    }
   }
   return 0;
 }
