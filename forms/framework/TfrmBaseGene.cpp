@@ -12,7 +12,15 @@
 #include "TApplication.h"
 #include "TBitBtn.h"
 #include "TDrawGrid.h"
+#include "TImageList.h"
 #include "TLabel.h"
+#include "TListView.h"
+#include "TMenuItem.h"
+#include "TPopupMenu.h"
+#include "TSplitter.h"
+#include "TToolBar.h"
+#include "TToolButton.h"
+#include "TwwClientDataSet.h"
 #include "TMaskEdit.h"
 #include "TMemo.h"
 #include "TPageControl.h"
@@ -66,6 +74,26 @@ const ClassInfo& TfrmBaseGene::StaticClass() {
           .Field("btnOk", &TfrmBaseGene::btnOk)
           .Field("btnCancel", &TfrmBaseGene::btnCancel)
           .Field("MainMidas", &TfrmBaseGene::MainMidas)
+          .Field("muOperation", &TfrmBaseGene::muOperation)
+          .Field("N2", &TfrmBaseGene::N2)
+          .Field("N3", &TfrmBaseGene::N3)
+          .Field("mnList", &TfrmBaseGene::mnList)
+          .Field("N7", &TfrmBaseGene::N7)
+          .Field("N8", &TfrmBaseGene::N8)
+          .Field("N9", &TfrmBaseGene::N9)
+          .Field("N10", &TfrmBaseGene::N10)
+          .Field("ClientDataSet1", &TfrmBaseGene::ClientDataSet1)
+          .Field("pnlCondition", &TfrmBaseGene::pnlCondition)
+          .Field("lblCondition", &TfrmBaseGene::lblCondition)
+          .Field("ToolBar1", &TfrmBaseGene::ToolBar1)
+          .Field("btnInsert", &TfrmBaseGene::btnInsert)
+          .Field("btnOpen", &TfrmBaseGene::btnOpen)
+          .Field("btnDelete", &TfrmBaseGene::btnDelete)
+          .Field("ToolButton1", &TfrmBaseGene::ToolButton1)
+          .Field("lstCondition", &TfrmBaseGene::lstCondition)
+          .Field("ImageList2", &TfrmBaseGene::ImageList2)
+          .Field("ImageList1", &TfrmBaseGene::ImageList1)
+          .Field("Splitter1", &TfrmBaseGene::Splitter1)
           .Method("FormCreate", &TfrmBaseGene::FormCreate)
           .Method("FormShow", &TfrmBaseGene::FormShow)
           .Method("FormClose", &TfrmBaseGene::FormClose)
@@ -78,6 +106,16 @@ const ClassInfo& TfrmBaseGene::StaticClass() {
           .Method("pgOptionChange", &TfrmBaseGene::pgOptionChange)
           .Method("pgOptionChanging", &TfrmBaseGene::pgOptionChanging)
           .Method("tsOption2Show", &TfrmBaseGene::tsOption2Show)
+          .Method("btnInsertClick", &TfrmBaseGene::btnInsertClick)
+          .Method("btnOpenClick", &TfrmBaseGene::btnOpenClick)
+          .Method("btnDeleteClick", &TfrmBaseGene::btnDeleteClick)
+          .Method("lstConditionEdited", &TfrmBaseGene::lstConditionEdited)
+          .Method("lstConditionKeyDown", &TfrmBaseGene::lstConditionKeyDown)
+          .Method("ToolButton1Click", &TfrmBaseGene::ToolButton1Click)
+          .Method("ViewIconExecute", &TfrmBaseGene::ViewIconExecute)
+          .Method("ViewSmallIconExecute", &TfrmBaseGene::ViewSmallIconExecute)
+          .Method("ViewListExecute", &TfrmBaseGene::ViewListExecute)
+          .Method("ViewReportExecute", &TfrmBaseGene::ViewReportExecute)
           .Method("OnDateFieldEnter", &TfrmBaseGene::DateFieldEnter)
           .Method("OnDateFieldExit", &TfrmBaseGene::DateFieldExit)
           .Method("OnRequiredExit", &TfrmBaseGene::RequiredExit)
@@ -112,7 +150,7 @@ void TfrmBaseGene::FormCreate(TObject* sender) {
   PageChanging = false;
   ShowInfoMessages = true;
   HookDataSetTexts();
-  SchemeList.Clear();
+  SchemeDateEntries.Clear();
   for (int i = 0; i < ComponentCount(); ++i)
     if (IsPublishedProp(*Components(i), "ImeName")) SetStrProp(*Components(i), "ImeName", "");
   for (int i = 0; i < ComponentCount(); ++i)
@@ -127,6 +165,7 @@ void TfrmBaseGene::FormShow(TObject* sender) {
     pgOptionChange(pgOption);
   }
   ConvertFormTexts();
+  ShowSchemeColumns();
   LoadSchemeList();
 }
 
@@ -144,7 +183,7 @@ void TfrmBaseGene::FormDestroy(TObject*) {
   if (MainMidas && !LocalServer) MainMidas->Close();
   ServerObject = Variant();
   HostObject = Variant();
-  SchemeList.Clear();
+  SchemeDateEntries.Clear();
 }
 
 bool TfrmBaseGene::CancelIsActive() const {
@@ -279,9 +318,6 @@ bool TfrmBaseGene::AcceptHostConditions(const Variant&) { return false; }
 void TfrmBaseGene::ResetOptions() {}
 void TfrmBaseGene::AfterRightsParsed() {}
 void TfrmBaseGene::ConfigureConnection(TSocketConnection*) {}
-bool TfrmBaseGene::SaveScheme() { return false; }
-bool TfrmBaseGene::RestoreScheme() { return false; }
-bool TfrmBaseGene::LoadSchemeList() { return false; }
 void TfrmBaseGene::AfterSchemeOpened() {}
 void TfrmBaseGene::HostAction(int) {}
 void TfrmBaseGene::BeforeRestoreValue(TControl*, std::string&) {}

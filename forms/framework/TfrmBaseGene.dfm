@@ -11,6 +11,71 @@ inherited frmBaseGene: TfrmBaseGene
   OnKeyPress = FormKeyPress
   OnResize = FormResize
   OnShow = FormShow
+  object pnlCondition: TPanel
+    Align = alLeft
+    Width = 130
+    BevelOuter = bvNone
+    TabOrder = 2
+    object lblCondition: TLabel
+      Align = alTop
+      Caption = ' 条件方案'
+    end
+    object ToolBar1: TToolBar
+      Align = alTop
+      Flat = True
+      ShowCaptions = True
+      TabOrder = 0
+      object btnInsert: TToolButton
+        Caption = '保存(&S)'
+        Hint = '保存'
+        OnClick = btnInsertClick
+      end
+      object btnOpen: TToolButton
+        Caption = '开启(&O)'
+        Hint = '开启'
+        OnClick = btnOpenClick
+      end
+      object btnDelete: TToolButton
+        Caption = '删除(&D)'
+        Hint = '删除'
+        OnClick = btnDeleteClick
+      end
+      object ToolButton1: TToolButton
+        Caption = 'ViewIcon'
+        DropdownMenu = mnList
+        Style = tbsDropDown
+        OnClick = ToolButton1Click
+      end
+    end
+    object lstCondition: TListView
+      Align = alClient
+      ColumnClick = False
+      Columns = <
+        item
+          AutoSize = True
+          Caption = '方案名称'
+          Alignment = taRightJustify
+        end
+        item
+          AutoSize = True
+          Caption = '创建时间'
+        end>
+      IconOptions.AutoArrange = True
+      LargeImages = ImageList1
+      SmallImages = ImageList2
+      PopupMenu = muOperation
+      SortType = stText
+      TabOrder = 1
+      OnDblClick = btnOpenClick
+      OnEdited = lstConditionEdited
+      OnKeyDown = lstConditionKeyDown
+    end
+  end
+  object Splitter1: TSplitter
+    Align = alLeft
+    Left = 130
+    Width = 3
+  end
   object pgOption: TExtPageControl
     Align = alClient
     Hint = '请输入选项条件'
@@ -78,5 +143,58 @@ inherited frmBaseGene: TfrmBaseGene
     end
   end
   object MainMidas: TSocketConnection
+  end
+  object muOperation: TPopupMenu
+    object N2: TMenuItem
+      Caption = '开启(&O)'
+      OnClick = btnOpenClick
+    end
+    object N3: TMenuItem
+      Caption = '删除(&D)'
+      OnClick = btnDeleteClick
+    end
+  end
+  object mnList: TPopupMenu
+    object N7: TMenuItem
+      Caption = '大型图标(&G)'
+      Checked = True
+      GroupIndex = 1
+      RadioItem = True
+      OnClick = ViewIconExecute
+    end
+    object N8: TMenuItem
+      Caption = '小型图标(&M)'
+      GroupIndex = 1
+      RadioItem = True
+      OnClick = ViewSmallIconExecute
+    end
+    object N9: TMenuItem
+      Caption = '清单(&L)'
+      GroupIndex = 1
+      RadioItem = True
+      OnClick = ViewListExecute
+    end
+    object N10: TMenuItem
+      Caption = '详细信息(&D)'
+      GroupIndex = 1
+      RadioItem = True
+      OnClick = ViewReportExecute
+    end
+  end
+  object ClientDataSet1: TwwClientDataSet
+    IndexDefs = <
+      item
+        Name = 'Index1'
+        Fields = 'NCONDITION;CREATOR;PROGRAMME'
+      end>
+    IndexName = 'Index1'
+    ProviderName = 'pvdConSave'
+    RemoteServer = MainMidas
+  end
+  object ImageList1: TImageList
+    Height = 32
+    Width = 32
+  end
+  object ImageList2: TImageList
   end
 end

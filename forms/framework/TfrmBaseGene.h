@@ -19,6 +19,15 @@
 
 class TBitBtn;
 class TControl;
+class TImageList;
+class TListItem;
+class TListView;
+class TMenuItem;
+class TPopupMenu;
+class TSplitter;
+class TToolBar;
+class TToolButton;
+class TwwClientDataSet;
 class TCustomMaskEdit;
 class TLabel;
 class TMaskEdit;
@@ -70,8 +79,16 @@ class TfrmBaseGene : public TKWForm {
   virtual void LookupData(const std::string& table, const std::string& kind, Variant& result, bool multiSelect,
                           const std::string& extra, const Variant& params);
   virtual void ConfigureConnection(TSocketConnection* connection);
-  virtual bool SaveScheme();
-  virtual bool RestoreScheme();
+  // Stores the values of the field list's controls as the scheme `name` of this user and program
+  // (replacing one of that name when `replace`); with `keepRules` the date rules of
+  // SchemeDateEntries go with it, and opening it later applies them to the day it is opened.
+  // False when anything failed; SchemeError then holds the reason.
+  virtual bool SaveScheme(const std::string& fields, const std::string& name, bool replace, bool keepRules = false);
+  // Gives the field list's controls the values of the value text (one line per item). Controls the
+  // user may not change (disabled or read-only) keep what they hold. False when a line could not be
+  // restored; the controls restored before it keep their new values.
+  virtual bool RestoreScheme(const std::string& fields, const std::string& values);
+  // Lists the user's schemes of this program; False without a server object or when it failed.
   virtual bool LoadSchemeList();
   virtual void AfterSchemeOpened();
   virtual void HostAction(int kind);
@@ -147,6 +164,25 @@ class TfrmBaseGene : public TKWForm {
   void pgOptionChanging(TObject* sender, bool& allowChange);
   void tsOption2Show(TObject* sender);
 
+  // ---- Saved condition schemes ----
+  // Saves the scheme and lists the schemes again; a refused save shows its reason and lists nothing.
+  bool StoreScheme(const std::string& name, bool replace, bool keepRules = false);
+  // The value text with each date the scheme's rules follow moved to the rule applied to the day
+  // of opening; rules that no longer read leave their dates as stored.
+  std::string FollowOpeningDay(const std::string& fields, const std::string& values, const std::string& rules);
+  // The day schemes are saved and opened on (today; tests may pin it).
+  virtual double SchemeDay();
+  void btnInsertClick(TObject* sender);
+  void btnOpenClick(TObject* sender);
+  void btnDeleteClick(TObject* sender);
+  void lstConditionEdited(TObject* sender, TListItem* item, std::string& text);
+  void lstConditionKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+  void ToolButton1Click(TObject* sender);
+  void ViewIconExecute(TObject* sender);
+  void ViewSmallIconExecute(TObject* sender);
+  void ViewListExecute(TObject* sender);
+  void ViewReportExecute(TObject* sender);
+
   // ---- Components ----
   TPageControl* pgOption = nullptr;
   TTabSheet* tsOption1 = nullptr;
@@ -158,6 +194,26 @@ class TfrmBaseGene : public TKWForm {
   TBitBtn* btnOk = nullptr;
   TBitBtn* btnCancel = nullptr;
   TSocketConnection* MainMidas = nullptr;
+  TPopupMenu* muOperation = nullptr;
+  TMenuItem* N2 = nullptr;
+  TMenuItem* N3 = nullptr;
+  TPopupMenu* mnList = nullptr;
+  TMenuItem* N7 = nullptr;
+  TMenuItem* N8 = nullptr;
+  TMenuItem* N9 = nullptr;
+  TMenuItem* N10 = nullptr;
+  TwwClientDataSet* ClientDataSet1 = nullptr;
+  TPanel* pnlCondition = nullptr;
+  TLabel* lblCondition = nullptr;
+  TToolBar* ToolBar1 = nullptr;
+  TToolButton* btnInsert = nullptr;
+  TToolButton* btnOpen = nullptr;
+  TToolButton* btnDelete = nullptr;
+  TToolButton* ToolButton1 = nullptr;
+  TListView* lstCondition = nullptr;
+  TImageList* ImageList2 = nullptr;
+  TImageList* ImageList1 = nullptr;
+  TSplitter* Splitter1 = nullptr;
   std::unique_ptr<TSimpleObjectBroker> ObjBroker;
 
   // ---- Fields ----
@@ -218,7 +274,10 @@ class TfrmBaseGene : public TKWForm {
   std::string ModuleFileName;
   bool LocalServer = false;
   std::string RequiredSpec;
-  TStringList SchemeList;
+  // The date rule of each date condition, made by the save dialog for the next save.
+  TStringList SchemeDateEntries;
+  // Why the last SaveScheme failed: the server's answer or the error raised.
+  std::string SchemeError;
 
  protected:
   void WMF2Lookup(TMessage& message);
@@ -240,6 +299,22 @@ class TfrmBaseGene : public TKWForm {
   bool CheckDateEdit(TControl* edit);
   void FocusFirstOnPage();
   void EnterKey(char32_t& key);
+  std::string SchemeLine(TComponent* component, const std::string& property);
+  std::string PanelSchemeLine(TComponent* panel);
+  std::string DateConditionValue(const std::string& name, const std::string& date);
+  std::string RangeConditionValue(const std::string& name, const std::string& begin, const std::string& end);
+  // False: restoring stops here with success (a property of a kind no line describes).
+  bool RestoreValue(TComponent* component, const std::string& property, const std::string& line);
+  void RestorePanel(TComponent* panel, const std::string& line);
+  void RestoreDateEdit(TControl* edit, const std::string& date);
+  bool IsDateCondition(const std::string& name) const;
+  bool IsYearMonthCondition(const std::string& name) const;
+  std::string SchemeDateText(const std::string& storageDate);
+  std::string YearMonthStorage(const std::string& text);
+  std::string SchemeRulesText() const;
+  void SetSchemeViewStyle(int style);
+  void ShowSchemeColumns();
+  bool SchemeNameExists(const std::string& name, const TListItem* except) const;
 
   bool FClosePending = false;
 };

@@ -130,6 +130,14 @@ class FormFixture : public ::testing::Test {
    public:
     TTestServer() {
       Method("Request", [](std::span<Variant>) { return Variant("20261212-0001"); });
+      // No saved schemes: the form lists them when it is shown.
+      Method("LoadTable", [](std::span<Variant>) { return Variant(); });
+      Method("AS_GetRecords", [](std::span<Variant>) {
+        const char* const fields[] = {"NCONDITION", "CREATOR", "PROGRAMME", "SCONDITION", "VCONDITION", "CREATE_DATE"};
+        Variant names = Variant::Array(0, 5);
+        for (int i = 0; i < 6; ++i) names[i] = Variant(fields[i]);
+        return Variant::ArrayOf({names, Variant::Array(0, -1)});
+      });
     }
   };
 
