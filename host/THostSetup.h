@@ -55,4 +55,10 @@ class THostSetup {
   // The library of that file name beside the running program or in the installed library folder;
   // empty when neither has it.
   static std::string FindLibrary(const std::string& fileName);
+
+ private:
+  // The parts of Write, for the installation folder `folder` (absolute, ending in "/").
+  static void WriteSettings(const Options& options, const std::string& folder);
+  static void PlaceShippedFiles(const Options& options, const std::string& folder);
+  static void WriteRegistry(const Options& options, const std::string& folder);
 };

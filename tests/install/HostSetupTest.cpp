@@ -64,12 +64,23 @@ TEST_F(HostSetup, SetupAgainReplacesTheCopiedLanguageFiles) {
   EXPECT_EQ(Message(dtServer), "New");
 }
 
-TEST_F(HostSetup, AGivenDataFolderWithoutLanguageFilesIsRefusedBeforeAnythingIsWritten) {
-  THostSetup::Options options = Options("437");
-  options.DataFolder = FDir.Path() + "nowhere";
-  EXPECT_THROW(THostSetup::Write(options), std::runtime_error);
-  EXPECT_FALSE(std::filesystem::exists(Registry));
-  EXPECT_FALSE(std::filesystem::exists(THostSetup::ClientFolder(options.Folder)));
+TEST_F(HostSetup, GivenFilesThatAreMissingAreRefusedBeforeAnythingIsWritten) {
+  Ship("ENG", "Hello");
+  struct Case {
+    const char* Name;
+    std::string THostSetup::Options::*Field;
+    const char* Value;
+  } cases[] = {
+      {"data folder without language files", &THostSetup::Options::DataFolder, "nowhere"},
+      {"program server library", &THostSetup::Options::ProgramServerLibrary, "nowhere/libZELR07S.so"},
+  };
+  for (const Case& c : cases) {
+    THostSetup::Options options = Options("437");
+    options.*c.Field = FDir.Path() + c.Value;
+    EXPECT_THROW(THostSetup::Write(options), std::runtime_error) << c.Name;
+    EXPECT_FALSE(std::filesystem::exists(Registry)) << c.Name;
+    EXPECT_FALSE(std::filesystem::exists(THostSetup::ClientFolder(options.Folder))) << c.Name;
+  }
 }
 
 TEST_F(HostSetup, RegistersTheQueueManagerForBothOfItsProgramIDs) {
