@@ -22,19 +22,16 @@ namespace {
 constexpr const char* LocalAddress = "127.0.0.1";
 
 // The object a program's server library answers from its export GetSvrController: its first
-// member points at its table of operations, each taking the object first; the entry just before
-// the table's first slot frees the object. GetMessageText stores a new wide string the caller
-// frees (NULL for none); Execute answers 0 when the run succeeded.
+// member points at its table of operations, each taking the object first: Destroy frees it,
+// Version tells the table's version, Message stores the text of its last failure as a new wide
+// string the caller frees (NULL or empty after a success), Execute answers 0 when the run
+// succeeded.
 struct KwSvrController;
 struct KwSvrControllerVtbl {
-  void (*Reserved0)(KwSvrController* self);
-  void (*Reserved1)(KwSvrController* self);
-  void (*GetMessageText)(KwSvrController* self, KwWideString* result);
-  int32_t (*Execute)(KwSvrController* self, KwVariant* args);
-};
-struct KwSvrControllerTable {
   void (*Destroy)(KwSvrController* self);
-  KwSvrControllerVtbl Slots;
+  uint32_t (*Version)(KwSvrController* self);
+  void (*Message)(KwSvrController* self, KwWideString* result);
+  int32_t (*Execute)(KwSvrController* self, const KwVariant* args);
 };
 struct KwSvrController {
   const KwSvrControllerVtbl* vtbl;
@@ -51,18 +48,14 @@ class TServerController {
   explicit TServerController(KwSvrController* object) : FObject(object) {}
   TServerController(const TServerController&) = delete;
   TServerController& operator=(const TServerController&) = delete;
-  ~TServerController() {
-    auto* table = reinterpret_cast<const KwSvrControllerTable*>(reinterpret_cast<const char*>(FObject->vtbl) -
-                                                                offsetof(KwSvrControllerTable, Slots));
-    table->Destroy(FObject);
-  }
+  ~TServerController() { FObject->vtbl->Destroy(FObject); }
   bool Execute(const Variant& args) {
     AbiVariant abiArgs(args);
     return FObject->vtbl->Execute(FObject, abiArgs.Get()) == 0;
   }
   std::string MessageText() {
     KwWideString text = nullptr;
-    FObject->vtbl->GetMessageText(FObject, &text);
+    FObject->vtbl->Message(FObject, &text);
     if (!text) return {};
     char* utf8 = KwWideStringToUtf8(text);
     KwWideStringFree(text);

@@ -12,29 +12,24 @@ namespace {
 struct TStubController;
 
 struct TStubVtbl {
-  void (*Reserved0)(TStubController* self);
-  void (*Reserved1)(TStubController* self);
-  void (*GetMessageText)(TStubController* self, KwWideString* result);
-  int32_t (*Execute)(TStubController* self, KwVariant* args);
-};
-
-struct TStubTable {
   void (*Destroy)(TStubController* self);
-  TStubVtbl Slots;
+  uint32_t (*Version)(TStubController* self);
+  void (*Message)(TStubController* self, KwWideString* result);
+  int32_t (*Execute)(TStubController* self, const KwVariant* args);
 };
 
 struct TStubController {
   const TStubVtbl* vtbl;
 };
 
-void Unused(TStubController*) {}
+uint32_t Version(TStubController*) { return 1; }
 
-void GetMessageText(TStubController*, KwWideString* result) {
+void Message(TStubController*, KwWideString* result) {
   const std::string text = std::getenv("KW_STUB_FAIL") ? "no rows: the company is locked" : "report ready";
   *result = KwWideStringFromUtf8(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-int32_t Execute(TStubController*, KwVariant* args) {
+int32_t Execute(TStubController*, const KwVariant* args) {
   AbiVariant copy;
   KwVariantCopy(copy.Get(), args);
   const Variant array = copy.ToVariant();
@@ -48,10 +43,10 @@ int32_t Execute(TStubController*, KwVariant* args) {
 
 void Destroy(TStubController* self) { delete self; }
 
-const TStubTable Table{Destroy, {Unused, Unused, GetMessageText, Execute}};
+const TStubVtbl Table{Destroy, Version, Message, Execute};
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) TStubController* GetSvrController() {
-  return new TStubController{&Table.Slots};
+  return new TStubController{&Table};
 }
