@@ -129,7 +129,8 @@ if(TARGET kwrt)
     FILES_MATCHING PATTERN "*.h")
   install(EXPORT KwReportTargets NAMESPACE KwReport:: DESTINATION ${KW_INSTALL_CMAKEDIR})
   configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KwReportConfig.cmake.in
-    ${CMAKE_BINARY_DIR}/KwReportConfig.cmake INSTALL_DESTINATION ${KW_INSTALL_CMAKEDIR})
+    ${CMAKE_BINARY_DIR}/KwReportConfig.cmake INSTALL_DESTINATION ${KW_INSTALL_CMAKEDIR}
+    PATH_VARS CMAKE_INSTALL_LIBDIR)
   write_basic_package_version_file(${CMAKE_BINARY_DIR}/KwReportConfigVersion.cmake
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
   install(FILES ${CMAKE_BINARY_DIR}/KwReportConfig.cmake ${CMAKE_BINARY_DIR}/KwReportConfigVersion.cmake

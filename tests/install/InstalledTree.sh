@@ -13,7 +13,7 @@ build=$1 host_source=$2 cc=$3 generator=$4 version=$5 libdir=$6 datadir=$7 flags
 here=$(cd "$(dirname "$0")" && pwd)
 cmake=${CMAKE_COMMAND:-cmake}
 
-work=$(mktemp -d -t kwinstall.XXXXXX)
+work=$(readlink -f "$(mktemp -d -t kwinstall.XXXXXX)")  # as the programs see their own folder
 server=""
 cleanup() {
   if [ -n "$server" ]; then kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; fi
@@ -59,7 +59,7 @@ grep -qF "@=\"$lib/libRuvariVodivovO.so\"" "$work/registry.reg" ||
 grep -qF "@=\"$lib/libVizidEzudedaD.so\"" "$work/registry.reg" ||
   fail "the registry file does not name the moved queue manager library: $(cat "$work/registry.reg")"
 if [ -e "$lib/libZELR07S.so" ]; then
-  [ "$(readlink -f "$work/inst/server/S_PKG/libZELR07S.so")" = "$lib/libZELR07S.so" ] ||
+  [ "$(readlink -f "$work/inst/server/S_PKG/libZELR07S.so")" = "$(readlink -f "$lib/libZELR07S.so")" ] ||
     fail "server/S_PKG/ does not hold the moved program's server library"
 fi
 for side in client server; do
@@ -90,6 +90,8 @@ logged sdk-configure "$cmake" -S "$here/sdk-host" -B "$work/sdk-cmake" -G "$gene
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_PREFIX_PATH="$prefix" -DHOST_SOURCE="$host_source" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags"
 logged sdk-build "$cmake" --build "$work/sdk-cmake"
+[ "$(readlink -f "$(cat "$work/sdk-cmake/plugin-dir.txt")")" = "$(readlink -f "$lib")" ] ||
+  fail "the CMake package names the plug-ins' folder $(cat "$work/sdk-cmake/plugin-dir.txt")"
 export KW_REGISTRY_FILE=$work/registry.reg
 logged sdk-host-cmake "$work/sdk-cmake/sdk_host" "$lib/libZELR07C.so"
 
@@ -98,6 +100,8 @@ export PKG_CONFIG_PATH=$lib/pkgconfig
 [ "$(pkg-config --modversion kwreport)" = "$version" ] || fail "pkg-config answers version $(pkg-config --modversion kwreport)"
 read -ra pc_flags <<<"$(pkg-config --cflags --libs kwreport)"
 pc_libdir=$(pkg-config --variable=libdir kwreport)
+[ "$(readlink -f "$(pkg-config --variable=plugindir kwreport)")" = "$(readlink -f "$lib")" ] ||
+  fail "pkg-config names the plug-ins' folder $(pkg-config --variable=plugindir kwreport)"
 logged pc-build "$cc" -std=c11 -Wall -Wextra -Werror -pedantic "${flag_list[@]}" "$host_source" "${pc_flags[@]}" \
   -ldl -Wl,-rpath,"$pc_libdir" -o "$work/sdk-host-pc"
 logged sdk-host-pc "$work/sdk-host-pc" "$lib/libZELR07C.so"
