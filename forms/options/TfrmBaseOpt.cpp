@@ -13,6 +13,7 @@
 #include "Format.h"
 #include "ScopeEnd.h"
 #include "SelectPanelAccess.h"
+#include "TAnimate.h"
 #include "TBitBtn.h"
 #include "TBitCheckBox.h"
 #include "TCheckBox.h"
@@ -37,6 +38,7 @@
 #include "TSocketConnection.h"
 #include "TSpeedButton.h"
 #include "TTabSheet.h"
+#include "TfrmRunningWinC.h"
 #include "Text.h"
 
 namespace {
@@ -555,11 +557,14 @@ void TfrmBaseOpt::btnOkClick(TObject* sender) {
   if (!BuildRequest()) return;
   Request = VarFromCodePage(Request, 936);
   std::string answer;
-  try {
-    answer = VarToStr(CallMethod(ServerObject, "Request", {Request}));
-  } catch (const std::exception& error) {
-    LogError(error.what());
-    answer = "ERROR";
+  {
+    TObjectPtr<TfrmRunningWinC> running = ShowRunningWindow();
+    try {
+      answer = VarToStr(CallMethod(ServerObject, "Request", {Request}));
+    } catch (const std::exception& error) {
+      LogError(error.what());
+      answer = "ERROR";
+    }
   }
   if (SameText(answer, "ERROR")) {
     std::string reason;
@@ -577,6 +582,20 @@ void TfrmBaseOpt::btnOkClick(TObject* sender) {
   TWeakRef<TfrmBaseOpt> self(this);
   ShowMessageCode((ShowInfoMessages ? "I;000004;" : "I;-000004;") + answer);
   if (self && ExitAfterSubmit) Close();
+}
+
+// The running window covers the call to the server; a window that cannot be made does not stop
+// the submission.
+TObjectPtr<TfrmRunningWinC> TfrmBaseOpt::ShowRunningWindow() {
+  try {
+    TObjectPtr<TfrmRunningWinC> window(CreateObject<TfrmRunningWinC>(this));
+    window->Show();
+    if (window->Animate1) window->Animate1->SetActive(true);
+    return window;
+  } catch (const std::exception& error) {
+    LogError(error.what());
+    return nullptr;
+  }
 }
 
 void TfrmBaseOpt::btnCancelClick(TObject* sender) {

@@ -26,6 +26,7 @@ class TKwSpinEdit;
 class TMenuItem;
 class TPopupMenu;
 class TSpeedButton;
+class TfrmRunningWinC;
 struct TDateRule;
 struct TDateRuleEntry;
 
@@ -243,6 +244,7 @@ class TfrmBaseOpt : public TfrmBaseGene {
   bool PeriodicStart(double& start);
   // The schedule and date rules of a periodic job added to Request.
   bool AddPeriodicParts();
+  TObjectPtr<TfrmRunningWinC> ShowRunningWindow();
   void RefuseStart();
   void RefuseWith(const std::string& key, const std::string& defaultText, const std::string& detail);
   void ReadPortalSettings();

@@ -164,6 +164,8 @@ TEST_F(JobTest, AcceptedJobClosesTheFormInTheExitMode) {
   EXPECT_EQ(Dialogs, std::vector<std::string>{"Accepted J0001"});
   EXPECT_EQ(Form->ResultKind, 1);
   EXPECT_EQ(Form->ResultValue, Variant("J0001"));
+  EXPECT_EQ(Server->RunningWindowShown, std::vector<bool>{true});
+  EXPECT_EQ(Screen->FindForm("frmRunningWinC"), nullptr);
   EXPECT_TRUE(FormClosedItself());
 }
 

@@ -27,6 +27,7 @@
 #include "TGSpeedButton.h"
 #include "TMemo.h"
 #include "TMenuItem.h"
+#include "TScreen.h"
 #include "TPanel.h"
 #include "TTabSheet.h"
 #include "TSpeedButton.h"
@@ -81,6 +82,8 @@ class TTestReportServer : public DispatchObject {
   TTestReportServer() {
     Method("Request", [this](std::span<Variant> args) {
       Jobs.push_back(Arg(args, 0).Deref());
+      TForm* running = Screen->FindForm("frmRunningWinC");
+      RunningWindowShown.push_back(running && running->GetVisible());
       if (Raise) throw EOleException("the queue is locked");
       if (!Answers.empty()) {
         std::string answer = Answers.front();
@@ -98,6 +101,7 @@ class TTestReportServer : public DispatchObject {
     });
   }
   std::vector<Variant> Jobs;
+  std::vector<bool> RunningWindowShown;  // for each job: the running window was up during the call
   std::vector<Variant> PowerRequests;
   std::deque<std::string> Answers;
   std::string Reason = "disk full";
