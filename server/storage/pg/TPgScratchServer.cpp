@@ -148,11 +148,17 @@ std::string TPgScratchServer::Conninfo(const std::string& database) const {
   return "host=" + FFolder + " port=5432 user=kw dbname=" + database + " connect_timeout=10";
 }
 
-std::string TPgScratchServer::CreateDatabase(const std::string& name) {
-  for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') throw std::invalid_argument("Not a database name: " + name);
+// Names go into the statement's text (CREATE DATABASE takes no parameters): letters, digits, "_"
+// and "-" only.
+std::string TPgScratchServer::CreateDatabase(const std::string& name, const std::string& icuLocale) {
+  for (const std::string& text : {name, icuLocale})
+    for (char c : text)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+        throw std::invalid_argument("Not a database or locale name: " + text);
+  std::string sql = "CREATE DATABASE \"" + name + "\"";
+  if (!icuLocale.empty()) sql += " TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE '" + icuLocale + "'";
   std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(Conninfo().c_str()), &PQfinish);
-  std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn.get(), ("CREATE DATABASE " + name).c_str()), &PQclear);
+  std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn.get(), sql.c_str()), &PQclear);
   if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
     throw std::runtime_error("Cannot make the database " + name + ": " + PQerrorMessage(conn.get()));
   return Conninfo(name);

@@ -29,8 +29,9 @@ class TPgScratchServer {
   // libpq's connection string of a database of this server (made by CreateDatabase, or the
   // "postgres" database that always exists).
   std::string Conninfo(const std::string& database = "postgres") const;
-  // Makes an empty database and answers its connection string.
-  std::string CreateDatabase(const std::string& name);
+  // Makes an empty database and answers its connection string. With an ICU locale ("en-US") the
+  // database sorts and compares texts by that language's rules instead of by bytes.
+  std::string CreateDatabase(const std::string& name, const std::string& icuLocale = "");
   const std::string& Folder() const { return FFolder; }
 
  private:

@@ -18,8 +18,11 @@ class PgStoreFixture : public testing::Test {
 
   void SetUp() override {
     static int databases = 0;
-    FConninfo = Server()->CreateDatabase("test" + std::to_string(++databases));
+    FConninfo = Server()->CreateDatabase("test" + std::to_string(++databases), IcuLocale());
   }
+
+  // The language rules of the test's database; bytes when empty.
+  virtual std::string IcuLocale() const { return {}; }
 
   const std::string& Conninfo() const { return FConninfo; }
 
