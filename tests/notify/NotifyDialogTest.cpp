@@ -140,6 +140,28 @@ TEST_F(NotifyDialogTest, EmptyLookupLeavesTheRowAndTheLastRowStays) {
   EXPECT_EQ(Requester->Lookups, std::vector<std::string>{"KWTMA/04"});
 }
 
+TEST_F(NotifyDialogTest, PortalSwitchWithoutAddressLooksUpSystemUsers) {
+  Requester->LookupAnswer = Variant::ArrayOf({Variant("u09"), Variant("赵六")});  // one row, not nested
+  const std::string xml = Edit("N", [this](TfrmNotify& d) {
+    FocusCell(d, 0, 1);
+    FUi.PressKey(VK_F2);
+  }, true, "Y", "");
+  EXPECT_EQ(Requester->Lookups, std::vector<std::string>{"KWTMA/04"});
+  EXPECT_EQ(xml, std::string(Head) + R"(<Root><R1 ID="u09" Name="赵六" Type="1" Msg="YNN"/></Root>)");
+}
+
+TEST_F(NotifyDialogTest, TextXmlCannotHoldKeepsTheDialogOpen) {
+  Requester->LookupAnswer = Variant::ArrayOf({Variant::ArrayOf({Variant("u01"), Variant("bell\x07")})});
+  const std::string xml = Edit(DefaultList, [this](TfrmNotify& d) {
+    FocusCell(d, 0, 1);
+    FUi.PressKey(VK_F2);
+    FUi.Click("@.BitBtn1");
+    EXPECT_EQ(d.GetModalResult(), mrNone) << "not confirmed";
+  }, false);
+  EXPECT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(xml, DefaultList);
+}
+
 // The portal's users through the dialog: the picker chooses, cancels, or the portal refuses.
 class NotifyPortalTest : public NotifyDialogTest {
  protected:
