@@ -137,7 +137,8 @@ void TDemoCompany::AddCompanies(TCompanyStore& store) const {
   }
   store.SetSystemSetting("StartupPortal", "启用入口网站", "N");
   store.SetSystemSetting("Portal WS", "入口网站服务地址", "http://127.0.0.1:8080/PortalWS/Service.asmx");
-  store.SetSiteSetting("02", "http://127.0.0.1:8080/WebReport", "网页报表站点");
+  // The report site of appserver (--http-port 8080).
+  store.SetSiteSetting("02", "http://127.0.0.1:8080", "网页报表站点");
 }
 
 std::vector<std::pair<std::string, std::string>> TDemoCompany::Logins() {

@@ -198,7 +198,9 @@ std::string TdmReportCounter::InsertConTable(const Variant& params) {
     if (!fault.empty()) return fault;
     if (Trim(items[1]).empty()) return "The scheme has no owner";
     if (Trim(items[3]).empty()) return "The scheme names no program";
-    TCompanyStore::SchemeRecord scheme{items[0], items[1], UpperCase(items[3]), items[4], items[5], items[2]};
+    TCompanyStore::SchemeRecord scheme{items[0], items[1], UpperCase(items[3]), items[4], items[5], items[2], {}};
+    const Variant& array = params.Deref();
+    if (array.HighBound(1) >= 7) scheme.DateRules = VarToStr(array.At(7).Deref());
     if (scheme.CreateDate.empty()) scheme.CreateDate = Today();
     bool replace = false;
     try {
@@ -250,8 +252,9 @@ Variant TdmReportCounter::GetRecords(const Variant& providerName) {
   Variant rows = Variant::Array(0, static_cast<int>(schemes.size()) - 1);
   for (size_t i = 0; i < schemes.size(); ++i) {
     const auto& s = schemes[i];
-    rows.Put(static_cast<int>(i), Texts({s.Name, s.Creator, s.Programme, s.Fields, s.Values, s.CreateDate}));
+    rows.Put(static_cast<int>(i), Texts({s.Name, s.Creator, s.Programme, s.Fields, s.Values, s.CreateDate, s.DateRules}));
   }
-  Variant fields = Texts({"NCONDITION", "CREATOR", "PROGRAMME", "SCONDITION", "VCONDITION", "CREATE_DATE"});
+  Variant fields =
+      Texts({"NCONDITION", "CREATOR", "PROGRAMME", "SCONDITION", "VCONDITION", "CREATE_DATE", "DCONDITION"});
   return Variant::ArrayOf({fields, rows});
 }

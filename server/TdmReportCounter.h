@@ -13,6 +13,10 @@
 // calls that answer nothing of the kind). Jobs of a company or user the database does not know
 // are refused for every caller. Request and Request1 take an optional last argument, the
 // client's request key: the same key again answers the job stored the first time.
+//
+// InsertConTable takes [name, user, date, program ID, field list, value text, replace] and an
+// optional element 7, the scheme's date rule entries (stored '' when absent); the provider
+// "pvdConSave" answers them as its last field, DCONDITION.
 
 #include <functional>
 #include <memory>

@@ -61,7 +61,7 @@ CREATE TABLE IF NOT EXISTS USER_RIGHTS (
 CREATE TABLE IF NOT EXISTS CONDITION_SCHEMES (
   NCONDITION TEXT NOT NULL, CREATOR TEXT NOT NULL, PROGRAMME TEXT NOT NULL,
   SCONDITION TEXT NOT NULL DEFAULT '', VCONDITION TEXT NOT NULL DEFAULT '',
-  CREATE_DATE TEXT NOT NULL DEFAULT '',
+  CREATE_DATE TEXT NOT NULL DEFAULT '', DCONDITION TEXT NOT NULL DEFAULT '',
   PRIMARY KEY (CREATOR, PROGRAMME, NCONDITION));
 CREATE TABLE IF NOT EXISTS JOB_QUEUE (
   JOB_NO INTEGER PRIMARY KEY, JOB_ID TEXT NOT NULL, JOB_DATE TEXT NOT NULL, JOB_SEQ INTEGER NOT NULL, SOURCE TEXT NOT NULL,
@@ -74,7 +74,17 @@ CREATE TABLE IF NOT EXISTS JOB_QUEUE (
 CREATE INDEX IF NOT EXISTS JOB_QUEUE_STATUS ON JOB_QUEUE (STATUS, START_TIME);
 CREATE TABLE IF NOT EXISTS USER_LOGINS (
   USER_ID TEXT PRIMARY KEY, PASSWORD_HASH TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS JOB_RUNS (
+  JOB_NO INTEGER NOT NULL, RUN_NO INTEGER NOT NULL, RUN_DAY TEXT NOT NULL DEFAULT '', DUE_AT REAL NOT NULL DEFAULT 0,
+  STARTED_AT REAL NOT NULL DEFAULT 0, FINISHED_AT REAL NOT NULL DEFAULT 0, STATUS TEXT NOT NULL,
+  REASON TEXT NOT NULL DEFAULT '', FILES TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (JOB_NO, RUN_NO));
 )SQL";
+
+// Made once the runner's columns exist (older files gain them first).
+const char* const RunnerIndexes =
+    "CREATE INDEX IF NOT EXISTS JOB_QUEUE_DUE ON JOB_QUEUE (STATUS, NEXT_RUN);"
+    "CREATE INDEX IF NOT EXISTS JOB_QUEUE_USER ON JOB_QUEUE (USER_ID, COMPANY_ID, JOB_NO)";
 
 // The job queue of the first release: keyed by its text identifier, with a second index on day
 // and number. Its rows move into the table above, keyed by the identifier as a number, whose
@@ -102,6 +112,30 @@ CREATE INDEX IF NOT EXISTS JOB_QUEUE_STATUS ON JOB_QUEUE (STATUS, START_TIME);
 const char* const RequestKeyIndex =
     "CREATE UNIQUE INDEX IF NOT EXISTS JOB_QUEUE_REQUEST ON JOB_QUEUE (USER_ID, REQUEST_KEY) "
     "WHERE REQUEST_KEY IS NOT NULL";
+
+// Columns added after the first release, made on databases that lack them.
+struct AddedColumn {
+  const char* Table;
+  const char* Column;
+  const char* Sql;
+};
+
+const std::vector<AddedColumn>& AddedColumns() {
+  static const std::vector<AddedColumn> columns = {
+      {"CONDITION_SCHEMES", "DCONDITION", "ALTER TABLE CONDITION_SCHEMES ADD COLUMN DCONDITION TEXT NOT NULL DEFAULT ''"},
+      {"JOB_QUEUE", "NEXT_RUN", "ALTER TABLE JOB_QUEUE ADD COLUMN NEXT_RUN REAL"},
+      {"JOB_QUEUE", "LEASE_OWNER", "ALTER TABLE JOB_QUEUE ADD COLUMN LEASE_OWNER TEXT"},
+      {"JOB_QUEUE", "LEASE_UNTIL", "ALTER TABLE JOB_QUEUE ADD COLUMN LEASE_UNTIL REAL NOT NULL DEFAULT 0"},
+      {"JOB_QUEUE", "ATTEMPTS", "ALTER TABLE JOB_QUEUE ADD COLUMN ATTEMPTS INTEGER NOT NULL DEFAULT 0"},
+      {"JOB_QUEUE", "RUN_COUNT", "ALTER TABLE JOB_QUEUE ADD COLUMN RUN_COUNT INTEGER NOT NULL DEFAULT 0"},
+      {"JOB_QUEUE", "STARTED_AT", "ALTER TABLE JOB_QUEUE ADD COLUMN STARTED_AT REAL NOT NULL DEFAULT 0"},
+      {"JOB_QUEUE", "FINISHED_AT", "ALTER TABLE JOB_QUEUE ADD COLUMN FINISHED_AT REAL NOT NULL DEFAULT 0"},
+      {"JOB_QUEUE", "PROGRESS", "ALTER TABLE JOB_QUEUE ADD COLUMN PROGRESS TEXT NOT NULL DEFAULT ''"},
+      {"JOB_QUEUE", "REASON", "ALTER TABLE JOB_QUEUE ADD COLUMN REASON TEXT NOT NULL DEFAULT ''"},
+      {"JOB_QUEUE", "OUTPUT_FILES", "ALTER TABLE JOB_QUEUE ADD COLUMN OUTPUT_FILES TEXT NOT NULL DEFAULT ''"},
+  };
+  return columns;
+}
 
 // Positional rows of the master tables, by table and sub-code: the statement answers the
 // columns in the order the forms read them; its parameters are the caller's, in order.
@@ -156,6 +190,70 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;
+}
+
+// A JSON array of texts, for a list bound as one parameter and read with json_each.
+std::string JsonTexts(const std::vector<std::string>& texts) {
+  std::string json = "[";
+  for (const std::string& text : texts) {
+    if (json.size() > 1) json += ',';
+    json += '"';
+    for (unsigned char c : text) {
+      if (c == '"' || c == '\\') {
+        json += '\\';
+        json += static_cast<char>(c);
+      } else if (c < 0x20) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+        json += escaped;
+      } else {
+        json += static_cast<char>(c);
+      }
+    }
+    json += '"';
+  }
+  return json + "]";
+}
+
+const char* const OrderColumns =
+    "SELECT TD001, TD002, TD003, TD004, TD005, TD006, TD007, TD008, TD009, TD010, TD011, TD012, TD013 FROM BOMTD ";
+const char* const OrderConditions =
+    "WHERE (?1 = '' OR TD001 || TD002 >= ?1) AND (?2 = '' OR substr(TD001 || TD002, 1, length(?2)) <= ?2) "
+    "AND (json_array_length(?3) = 0 OR TD001 || TD002 IN (SELECT value FROM json_each(?3))) "
+    "AND (?4 = '' OR TD003 >= ?4) AND (?5 = '' OR TD003 <= ?5) AND (?6 = '' OR TD004 >= ?6) "
+    "AND (?7 = '' OR TD004 <= ?7) AND (?8 = '' OR TD011 = ?8) ";
+
+void BindOrderFilter(SqliteStatement& statement, const TCompanyStore::AssemblyOrderFilter& f) {
+  statement.Bind(1, f.OrderFrom).Bind(2, f.OrderTo).Bind(3, JsonTexts(f.Orders)).Bind(4, f.AssemblyFrom);
+  statement.Bind(5, f.AssemblyTo).Bind(6, f.DocumentFrom).Bind(7, f.DocumentTo).Bind(8, f.Status);
+}
+
+const char* const JobStateColumns =
+    "SELECT JOB_ID, PROGRAM_ID, USER_ID, COMPANY_ID, SOURCE, STATUS, REASON, PROGRESS, MESSAGE_LOG, CREATED_AT, "
+    "COALESCE(NEXT_RUN, 0), STARTED_AT, FINISHED_AT, RUN_MODE, RUN_COUNT, PERIODIC, OUTPUT_FILES FROM JOB_QUEUE ";
+
+std::vector<std::string> SplitLines(const std::string& text);
+
+TCompanyStore::JobState ReadJobStateRow(const SqliteStatement& q) {
+  TCompanyStore::JobState job;
+  job.JobId = q.Text(0);
+  job.ProgramId = q.Text(1);
+  job.UserId = q.Text(2);
+  job.CompanyId = q.Text(3);
+  job.Source = q.Text(4);
+  job.Status = q.Text(5);
+  job.Reason = q.Text(6);
+  job.Progress = q.Text(7);
+  job.MessageLog = q.Text(8);
+  job.CreatedAt = q.Float(9);
+  job.NextRun = q.Float(10);
+  job.StartedAt = q.Float(11);
+  job.FinishedAt = q.Float(12);
+  job.RunMode = static_cast<int>(q.Int(13));
+  job.RunCount = static_cast<int>(q.Int(14));
+  job.Periodic = q.Int(15) != 0;
+  job.Files = SplitLines(q.Text(16));
+  return job;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -363,19 +461,27 @@ TCompanyStore::TCompanyStore(const std::string& path, bool create) : FPath(path)
   CreateSchema();
 }
 
+bool TCompanyStore::HasColumn(const char* table, const char* column) {
+  SqliteStatement columns = FDb.Prepare("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+  columns.Bind(1, std::string_view(table)).Bind(2, std::string_view(column));
+  return columns.Step();
+}
+
 void TCompanyStore::CreateSchema() {
   FDb.Exec(Schema);
-  auto hasColumn = [&](const char* name) {
-    SqliteStatement columns = FDb.Prepare("SELECT 1 FROM pragma_table_info('JOB_QUEUE') WHERE name = ?1");
-    columns.Bind(1, std::string_view(name));
-    return columns.Step();
-  };
-  if (!hasColumn("JOB_NO")) {
+  if (!HasColumn("JOB_QUEUE", "JOB_NO")) {
     SqliteDatabase::Transaction transaction(FDb);
-    if (!hasColumn("JOB_NO")) FDb.Exec(JobQueueMigration);  // another store may have moved it meanwhile
+    if (!HasColumn("JOB_QUEUE", "JOB_NO")) FDb.Exec(JobQueueMigration);  // another store may have moved it meanwhile
     transaction.Commit();
   }
   FDb.Exec(RequestKeyIndex);
+  for (const AddedColumn& added : AddedColumns()) {
+    if (HasColumn(added.Table, added.Column)) continue;
+    SqliteDatabase::Transaction transaction(FDb);
+    if (!HasColumn(added.Table, added.Column)) FDb.Exec(added.Sql);
+    transaction.Commit();
+  }
+  FDb.Exec(RunnerIndexes);
 }
 
 std::string TCompanyStore::AddJob(const std::string& jobDate, const JobRecord& job) {
@@ -464,12 +570,13 @@ std::optional<std::pair<std::string, std::string>> TCompanyStore::JobOwner(const
 
 std::vector<TCompanyStore::SchemeRecord> TCompanyStore::Schemes(const std::string& creator, const std::string& programme) {
   SqliteStatement query = FDb.Prepare(
-      "SELECT NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE FROM CONDITION_SCHEMES "
+      "SELECT NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE, DCONDITION FROM CONDITION_SCHEMES "
       "WHERE CREATOR = ?1 AND PROGRAMME = ?2 ORDER BY NCONDITION");
   query.Bind(1, creator).Bind(2, programme);
   std::vector<SchemeRecord> schemes;
   while (query.Step())
-    schemes.push_back({query.Text(0), query.Text(1), query.Text(2), query.Text(3), query.Text(4), query.Text(5)});
+    schemes.push_back(
+        {query.Text(0), query.Text(1), query.Text(2), query.Text(3), query.Text(4), query.Text(5), query.Text(6)});
   return schemes;
 }
 
@@ -482,18 +589,21 @@ bool TCompanyStore::SchemeExists(const std::string& creator, const std::string& 
 
 void TCompanyStore::InsertScheme(const SchemeRecord& s) {
   SqliteStatement insert = FDb.Prepare(
-      "INSERT INTO CONDITION_SCHEMES (NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+      "INSERT INTO CONDITION_SCHEMES (NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE, DCONDITION) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   insert.Bind(1, s.Name).Bind(2, s.Creator).Bind(3, s.Programme).Bind(4, s.Fields).Bind(5, s.Values).Bind(6, s.CreateDate);
+  insert.Bind(7, s.DateRules);
   insert.Run();
 }
 
 void TCompanyStore::ReplaceScheme(const SchemeRecord& s) {
   SqliteStatement upsert = FDb.Prepare(
-      "INSERT INTO CONDITION_SCHEMES (NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (CREATOR, PROGRAMME, NCONDITION) DO UPDATE SET "
-      "SCONDITION = excluded.SCONDITION, VCONDITION = excluded.VCONDITION, CREATE_DATE = excluded.CREATE_DATE");
+      "INSERT INTO CONDITION_SCHEMES (NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE, DCONDITION) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (CREATOR, PROGRAMME, NCONDITION) DO UPDATE SET "
+      "SCONDITION = excluded.SCONDITION, VCONDITION = excluded.VCONDITION, CREATE_DATE = excluded.CREATE_DATE, "
+      "DCONDITION = excluded.DCONDITION");
   upsert.Bind(1, s.Name).Bind(2, s.Creator).Bind(3, s.Programme).Bind(4, s.Fields).Bind(5, s.Values).Bind(6, s.CreateDate);
+  upsert.Bind(7, s.DateRules);
   upsert.Run();
 }
 
@@ -644,4 +754,173 @@ void TCompanyStore::SetRights(const RightsRecord& r) {
             {r.UserId, r.ProgramId, r.Role, r.CanRun, r.CanExport, r.Rights, r.Department, r.Remark, r.Level2, r.Level3,
              r.BaseLimited, JoinLines(r.Limits)},
             12);
+}
+
+std::vector<TCompanyStore::PlanItem> TCompanyStore::UnplannedJobs(int limit) {
+  SqliteStatement query = FDb.Prepare(
+      "SELECT JOB_ID, RUN_MODE, START_TIME, CREATED_AT, PERIODIC, JOB_DATA FROM JOB_QUEUE "
+      "WHERE STATUS = 'queued' AND NEXT_RUN IS NULL ORDER BY JOB_NO LIMIT ?1");
+  query.Bind(1, static_cast<int64_t>(limit));
+  std::vector<PlanItem> items;
+  while (query.Step())
+    items.push_back({query.Text(0), static_cast<int>(query.Int(1)), query.Float(2), query.Float(3), query.Int(4) != 0,
+                     query.Text(5)});
+  return items;
+}
+
+bool TCompanyStore::PlanJob(const std::string& jobId, double nextRun) {
+  SqliteStatement update = FDb.Prepare(
+      "UPDATE JOB_QUEUE SET NEXT_RUN = ?2 WHERE JOB_NO = ?1 AND STATUS = 'queued' AND NEXT_RUN IS NULL");
+  update.Bind(1, JobNumber(jobId)).Bind(2, nextRun);
+  update.Run();
+  return FDb.Changes() > 0;
+}
+
+bool TCompanyStore::FailQueuedJob(const std::string& jobId, const std::string& reason, double when) {
+  SqliteStatement update = FDb.Prepare(
+      "UPDATE JOB_QUEUE SET STATUS = 'failed', REASON = ?2, FINISHED_AT = ?3, NEXT_RUN = NULL "
+      "WHERE JOB_NO = ?1 AND STATUS = 'queued'");
+  update.Bind(1, JobNumber(jobId)).Bind(2, reason).Bind(3, when);
+  update.Run();
+  return FDb.Changes() > 0;
+}
+
+std::optional<TCompanyStore::ClaimedJob> TCompanyStore::ClaimDueJob(const std::string& owner, double now,
+                                                                   double leaseDays, int maxAttempts) {
+  SqliteDatabase::Transaction transaction(FDb);
+  SqliteStatement query = FDb.Prepare(
+      "SELECT JOB_NO, JOB_ID, JOB_DATA, COALESCE(NEXT_RUN, 0), RUN_COUNT, ATTEMPTS, PERIODIC, START_TIME "
+      "FROM JOB_QUEUE WHERE (STATUS = 'queued' AND NEXT_RUN <= ?1) "
+      "OR (STATUS = 'running' AND LEASE_UNTIL < ?1 AND ATTEMPTS < ?2) "
+      "ORDER BY CASE WHEN STATUS = 'running' THEN 0 WHEN RUN_MODE = 1 THEN 1 ELSE 2 END, NEXT_RUN, JOB_NO LIMIT 1");
+  query.Bind(1, now).Bind(2, static_cast<int64_t>(maxAttempts));
+  if (!query.Step()) return std::nullopt;
+  ClaimedJob job;
+  int64_t number = query.Int(0);
+  job.JobId = query.Text(1);
+  job.JobData = query.Text(2);
+  job.DueAt = query.Float(3);
+  job.RunNo = static_cast<int>(query.Int(4)) + 1;
+  job.Attempts = static_cast<int>(query.Int(5)) + 1;
+  job.Periodic = query.Int(6) != 0;
+  job.StartTime = query.Float(7);
+  SqliteStatement claim = FDb.Prepare(
+      "UPDATE JOB_QUEUE SET STATUS = 'running', LEASE_OWNER = ?2, LEASE_UNTIL = ?3, ATTEMPTS = ATTEMPTS + 1, "
+      "STARTED_AT = ?4, PROGRESS = '' WHERE JOB_NO = ?1");
+  claim.Bind(1, number).Bind(2, owner).Bind(3, now + leaseDays).Bind(4, now);
+  claim.Run();
+  transaction.Commit();
+  return job;
+}
+
+std::vector<std::string> TCompanyStore::FailAbandonedJobs(double now, int maxAttempts, const std::string& reason) {
+  SqliteDatabase::Transaction transaction(FDb);
+  SqliteStatement query = FDb.Prepare(
+      "SELECT JOB_ID FROM JOB_QUEUE WHERE STATUS = 'running' AND LEASE_UNTIL < ?1 AND ATTEMPTS >= ?2 ORDER BY JOB_NO");
+  query.Bind(1, now).Bind(2, static_cast<int64_t>(maxAttempts));
+  std::vector<std::string> failed;
+  while (query.Step()) failed.push_back(query.Text(0));
+  SqliteStatement update = FDb.Prepare(
+      "UPDATE JOB_QUEUE SET STATUS = 'failed', REASON = ?3, FINISHED_AT = ?1, LEASE_OWNER = NULL, NEXT_RUN = NULL "
+      "WHERE STATUS = 'running' AND LEASE_UNTIL < ?1 AND ATTEMPTS >= ?2");
+  update.Bind(1, now).Bind(2, static_cast<int64_t>(maxAttempts)).Bind(3, reason);
+  update.Run();
+  transaction.Commit();
+  return failed;
+}
+
+bool TCompanyStore::RenewLease(const std::string& jobId, const std::string& owner, double until,
+                               const std::string& progress) {
+  SqliteStatement update = FDb.Prepare(
+      "UPDATE JOB_QUEUE SET LEASE_UNTIL = ?3, PROGRESS = ?4 WHERE JOB_NO = ?1 AND STATUS = 'running' AND LEASE_OWNER = ?2");
+  update.Bind(1, JobNumber(jobId)).Bind(2, owner).Bind(3, until).Bind(4, progress);
+  update.Run();
+  return FDb.Changes() > 0;
+}
+
+bool TCompanyStore::FinishRun(const std::string& jobId, const std::string& owner, const JobRun& run,
+                              const std::string& status, double nextRun) {
+  SqliteDatabase::Transaction transaction(FDb);
+  SqliteStatement update = FDb.Prepare(
+      "UPDATE JOB_QUEUE SET STATUS = ?3, REASON = ?4, FINISHED_AT = ?5, LEASE_OWNER = NULL, LEASE_UNTIL = 0, "
+      "ATTEMPTS = 0, RUN_COUNT = RUN_COUNT + 1, NEXT_RUN = NULLIF(?6, 0), OUTPUT_FILES = ?7, PROGRESS = '' "
+      "WHERE JOB_NO = ?1 AND STATUS = 'running' AND LEASE_OWNER = ?2");
+  update.Bind(1, JobNumber(jobId)).Bind(2, owner).Bind(3, status).Bind(4, run.Reason).Bind(5, run.FinishedAt);
+  update.Bind(6, nextRun).Bind(7, JoinLines(run.Files));
+  update.Run();
+  if (FDb.Changes() == 0) return false;
+  SqliteStatement history = FDb.Prepare(
+      "INSERT OR REPLACE INTO JOB_RUNS (JOB_NO, RUN_NO, RUN_DAY, DUE_AT, STARTED_AT, FINISHED_AT, STATUS, REASON, FILES) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+  history.Bind(1, JobNumber(jobId)).Bind(2, static_cast<int64_t>(run.RunNo)).Bind(3, run.RunDay).Bind(4, run.DueAt);
+  history.Bind(5, run.StartedAt).Bind(6, run.FinishedAt).Bind(7, run.Status).Bind(8, run.Reason);
+  history.Bind(9, JoinLines(run.Files));
+  history.Run();
+  transaction.Commit();
+  return true;
+}
+
+bool TCompanyStore::CancelJob(const std::string& jobId) {
+  SqliteStatement update = FDb.Prepare(
+      "UPDATE JOB_QUEUE SET STATUS = 'cancelled', NEXT_RUN = NULL WHERE JOB_NO = ?1 AND STATUS = 'queued'");
+  update.Bind(1, JobNumber(jobId));
+  update.Run();
+  return FDb.Changes() > 0;
+}
+
+std::optional<TCompanyStore::JobState> TCompanyStore::ReadJobState(const std::string& jobId) {
+  SqliteStatement query = FDb.Prepare(std::string(JobStateColumns) + "WHERE JOB_NO = ?1");
+  query.Bind(1, JobNumber(jobId));
+  if (!query.Step()) return std::nullopt;
+  return ReadJobStateRow(query);
+}
+
+std::vector<TCompanyStore::JobState> TCompanyStore::UserJobs(const std::string& userId, const std::string& companyId,
+                                                             int limit) {
+  SqliteStatement query = FDb.Prepare(std::string(JobStateColumns) +
+                                      "WHERE (?1 = '' OR (USER_ID = ?1 AND COMPANY_ID = ?2)) ORDER BY JOB_NO DESC LIMIT ?3");
+  query.Bind(1, userId).Bind(2, companyId).Bind(3, static_cast<int64_t>(limit));
+  std::vector<JobState> jobs;
+  while (query.Step()) jobs.push_back(ReadJobStateRow(query));
+  return jobs;
+}
+
+std::vector<TCompanyStore::JobRun> TCompanyStore::JobRuns(const std::string& jobId) {
+  SqliteStatement query = FDb.Prepare(
+      "SELECT RUN_NO, RUN_DAY, STATUS, REASON, DUE_AT, STARTED_AT, FINISHED_AT, FILES FROM JOB_RUNS "
+      "WHERE JOB_NO = ?1 ORDER BY RUN_NO");
+  query.Bind(1, JobNumber(jobId));
+  std::vector<JobRun> runs;
+  while (query.Step())
+    runs.push_back({static_cast<int>(query.Int(0)), query.Text(1), query.Text(2), query.Text(3), query.Float(4),
+                    query.Float(5), query.Float(6), SplitLines(query.Text(7))});
+  return runs;
+}
+
+std::optional<double> TCompanyStore::NextDueTime() {
+  SqliteStatement query = FDb.Prepare(
+      "SELECT MIN(m) FROM (SELECT MIN(NEXT_RUN) AS m FROM JOB_QUEUE WHERE STATUS = 'queued' "
+      "UNION ALL SELECT MIN(LEASE_UNTIL) FROM JOB_QUEUE WHERE STATUS = 'running')");
+  if (!query.Step() || query.IsNull(0)) return std::nullopt;
+  return query.Float(0);
+}
+
+int64_t TCompanyStore::CountAssemblyOrders(const AssemblyOrderFilter& filter) {
+  SqliteStatement query = FDb.Prepare(std::string("SELECT COUNT(*) FROM BOMTD ") + OrderConditions);
+  BindOrderFilter(query, filter);
+  query.Step();
+  return query.Int(0);
+}
+
+void TCompanyStore::ForEachAssemblyOrder(const AssemblyOrderFilter& filter,
+                                         const std::function<bool(const AssemblyOrder&)>& row) {
+  const char* order = filter.ByDocumentDate ? "ORDER BY TD004, TD001, TD002" : "ORDER BY TD003, TD001, TD002";
+  SqliteStatement query = FDb.Prepare(std::string(OrderColumns) + OrderConditions + order);
+  BindOrderFilter(query, filter);
+  while (query.Step()) {
+    AssemblyOrder o{query.Text(0), query.Text(1), query.Text(2), query.Text(3), query.Text(4),
+                    query.Text(5), query.Float(6), query.Float(7), query.Float(8), query.Text(9),
+                    query.Text(10), query.Text(11), query.Text(12)};
+    if (!row(o)) return;
+  }
 }

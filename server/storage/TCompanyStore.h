@@ -4,6 +4,7 @@
 // Table layouts: server/SCHEMA.md.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,7 @@ class TCompanyStore {
 
   struct SchemeRecord {
     std::string Name, Creator, Programme, Fields, Values, CreateDate;
+    std::string DateRules;  // the scheme's date rule entries (DCONDITION), '' when it has none
   };
 
   struct RightsRecord {
@@ -49,6 +51,42 @@ class TCompanyStore {
     std::string OrderType, OrderNo, AssemblyDate, DocumentDate, ProductCode, ProductName;
     double Quantity = 0, UnitCost = 0, TotalCost = 0;
     std::string Warehouse, Status, Creator, Remark;
+  };
+
+  // The conditions of an assembly-order selection. Empty texts and lists leave a side open.
+  struct AssemblyOrderFilter {
+    std::string OrderFrom, OrderTo;   // order type followed by order number; the end matches as a prefix
+    std::vector<std::string> Orders;  // order type followed by order number; used when not empty
+    std::string AssemblyFrom, AssemblyTo, DocumentFrom, DocumentTo;  // YYYYMMDD
+    std::string Status;               // "Y", "N" or "V"; empty: all
+    bool ByDocumentDate = false;      // sort by document date instead of assembly date
+  };
+
+  // A job the runner claimed: its identifier, stored array and when its run was due.
+  struct ClaimedJob {
+    std::string JobId;
+    std::string JobData;
+    double DueAt = 0;
+    int RunNo = 0;
+    int Attempts = 0;
+    bool Periodic = false;
+    double StartTime = 0;
+  };
+
+  // The runner's view of a job: its state and the record of its runs.
+  struct JobState {
+    std::string JobId, ProgramId, UserId, CompanyId, Source, Status, Reason, Progress, MessageLog;
+    double CreatedAt = 0, NextRun = 0, StartedAt = 0, FinishedAt = 0;
+    int RunMode = 0, RunCount = 0;
+    bool Periodic = false;
+    std::vector<std::string> Files;
+  };
+
+  struct JobRun {
+    int RunNo = 0;
+    std::string RunDay, Status, Reason;
+    double DueAt = 0, StartedAt = 0, FinishedAt = 0;
+    std::vector<std::string> Files;
   };
 
   struct MessageText {
@@ -70,6 +108,44 @@ class TCompanyStore {
   int64_t JobCount();
   // The user and company of a job.
   std::optional<std::pair<std::string, std::string>> JobOwner(const std::string& jobId);
+
+  // A submitted job the runner has not planned yet (no next run).
+  struct PlanItem {
+    std::string JobId;
+    int RunMode = 0;
+    double StartTime = 0, CreatedAt = 0;
+    bool Periodic = false;
+    std::string JobData;
+  };
+  std::vector<PlanItem> UnplannedJobs(int limit);
+  bool PlanJob(const std::string& jobId, double nextRun);
+  bool FailQueuedJob(const std::string& jobId, const std::string& reason, double when);
+
+  // Running jobs. Submitted jobs ("Request") wait as "queued" until their next run is due; a
+  // runner claims one with a lease in one transaction ("running"), renews the lease while it
+  // works and finishes it only while it still holds the lease. A job whose lease ran out (its
+  // runner died) is claimed again, or failed once it has been tried `maxAttempts` times.
+  std::optional<ClaimedJob> ClaimDueJob(const std::string& owner, double now, double leaseDays, int maxAttempts);
+  // Jobs whose lease ran out and that were tried too often become "failed"; answers them.
+  std::vector<std::string> FailAbandonedJobs(double now, int maxAttempts, const std::string& reason);
+  bool RenewLease(const std::string& jobId, const std::string& owner, double until, const std::string& progress);
+  // Ends the claimed run: "done" or "failed" with a reason, or back to "queued" for a periodic
+  // job's next run at `nextRun` (> 0). False when the lease was lost meanwhile.
+  bool FinishRun(const std::string& jobId, const std::string& owner, const JobRun& run, const std::string& status,
+                 double nextRun);
+  // A queued job becomes "cancelled"; false for a job in any other state.
+  bool CancelJob(const std::string& jobId);
+  std::optional<JobState> ReadJobState(const std::string& jobId);
+  // A user's jobs of a company, newest first; all users' with an empty user.
+  std::vector<JobState> UserJobs(const std::string& userId, const std::string& companyId, int limit);
+  std::vector<JobRun> JobRuns(const std::string& jobId);
+  // The earliest moment a queued job is due, or nothing.
+  std::optional<double> NextDueTime();
+
+  // Assembly orders. Count answers how many the filter selects; ForEach streams them in report
+  // order to `row` (false stops).
+  int64_t CountAssemblyOrders(const AssemblyOrderFilter& filter);
+  void ForEachAssemblyOrder(const AssemblyOrderFilter& filter, const std::function<bool(const AssemblyOrder&)>& row);
 
   // Companies, users and their log-ins.
   bool CompanyExists(const std::string& companyId);
@@ -116,6 +192,7 @@ class TCompanyStore {
 
  private:
   void CreateSchema();
+  bool HasColumn(const char* table, const char* column);
   void InsertRow(const char* sql, const Row& columns, size_t count);
   class JobWriter;
   std::string FPath;

@@ -66,7 +66,7 @@ TEST_F(DemoCompany, MasterRowsHaveTheColumnsTheFormsReadByPosition) {
   EXPECT_EQ(footers[1][0], "F002");
   EXPECT_EQ(footers[1][2], "机密文件，请勿外传");
 
-  EXPECT_EQ((*Store.MasterRow("CMSMA", "02", {""}))[0], "http://127.0.0.1:8080/WebReport");
+  EXPECT_EQ((*Store.MasterRow("CMSMA", "02", {""}))[0], "http://127.0.0.1:8080");
   EXPECT_EQ(Store.SystemSetting("StartupPortal"), "N");
   EXPECT_FALSE(Store.SystemSetting("NoSuchKey"));
   EXPECT_THROW(Store.MasterRow("NOSUCH", "01", {}), std::invalid_argument);
@@ -198,4 +198,24 @@ TEST(JobQueue, AQueueOfTheFirstLayoutIsMovedOnOpening) {
   EXPECT_TRUE(store.UpdateJobStatus("20261211000007", "done", 2));
   EXPECT_FALSE(store.UpdateJobStatus("2026121100000x", "done", 2));
   EXPECT_EQ(TCompanyStore(database, false).JobCount(), 3);
+}
+
+// A file made before a column was added gains it when opened; its rows read the column's default.
+TEST(CompanyFile, AnOlderFileGainsTheAddedColumnsOnOpening) {
+  TempFolder folder;
+  std::string database = folder / "older.db";
+  {
+    SqliteDatabase db(database, true);
+    db.Exec(
+        "CREATE TABLE CONDITION_SCHEMES (NCONDITION TEXT NOT NULL, CREATOR TEXT NOT NULL, PROGRAMME TEXT NOT NULL, "
+        "SCONDITION TEXT NOT NULL DEFAULT '', VCONDITION TEXT NOT NULL DEFAULT '', CREATE_DATE TEXT NOT NULL DEFAULT '', "
+        "PRIMARY KEY (CREATOR, PROGRAMME, NCONDITION));"
+        "INSERT INTO CONDITION_SCHEMES VALUES ('old', 'U001', 'ZELR07', 'sp01;', 'a', '20240101')");
+  }
+  TCompanyStore store(database, false);
+  auto schemes = store.Schemes("U001", "ZELR07");
+  ASSERT_EQ(schemes.size(), 1u);
+  EXPECT_EQ(schemes[0].DateRules, "");
+  store.InsertScheme({"new", "U001", "ZELR07", "sp02;", "b", "20240102", "rules"});
+  EXPECT_EQ(TCompanyStore(database, false).Schemes("U001", "ZELR07")[0].DateRules, "rules");
 }

@@ -193,7 +193,7 @@ TEST_P(ReportCounter, SchemesBelongToTheirUserAndProgram) {
   Variant records = FServer->Call("AS_GetRecords", {"pvdConSave"});
   ASSERT_EQ(records.HighBound(1), 1);
   Variant fields = records.At(0);
-  ASSERT_EQ(fields.HighBound(1), 5);
+  ASSERT_EQ(fields.HighBound(1), 6);
   EXPECT_EQ(fields.At(0).ToString(), "NCONDITION");
   EXPECT_EQ(fields.At(5).ToString(), "CREATE_DATE");
   Variant rows = records.At(1);
@@ -246,6 +246,30 @@ TEST_P(ReportCounter, SaveReplacesOnlyWhenAsked) {
     EXPECT_EQ(FServer->Call("ErrorDescript").ToString(), answer) << c.Name;
   }
   EXPECT_EQ(FServer->Call("InsertConTable", {NewScheme("一二三四五六七八九十一二三四五六七八九十", "U001", "x", false)}).ToString(), "");
+}
+
+// A scheme's date rules travel as an optional last element and come back as the provider's last
+// field; a client that sends none stores an empty text, and replacing a scheme replaces its rules.
+TEST_P(ReportCounter, SchemesKeepTheirDateRules) {
+  auto withRules = [](const std::string& name, const std::string& rules, bool replace) {
+    return Variant::ArrayOf({Variant(name), "U001", "20261211", "ZELR07", "sp02;", "a\r\n", Variant(replace),
+                             Variant(rules)});
+  };
+  const std::string rule = "0\x03sp02\x03Y\x03-1\x031\x031\x030\x03Y\x03-1\x031\x032\x030\x03D";
+  ASSERT_EQ(FServer->Call("InsertConTable", {NewScheme("A none", "U001", "x", false)}).ToString(), "");
+  ASSERT_EQ(FServer->Call("InsertConTable", {withRules("B rules", rule, false)}).ToString(), "");
+  ASSERT_EQ(FServer->Call("InsertConTable", {withRules("C replaced", rule, false)}).ToString(), "");
+  ASSERT_EQ(FServer->Call("InsertConTable", {withRules("C replaced", "", true)}).ToString(), "");
+
+  FServer->Call("LoadTable", {Variant::ArrayOf({"U001", "ZELR07"})});
+  Variant records = FServer->Call("AS_GetRecords", {"pvdConSave"});
+  ASSERT_EQ(records.At(0).HighBound(1), 6);
+  EXPECT_EQ(records.At(0).At(6).ToString(), "DCONDITION");
+  Variant rows = records.At(1);
+  ASSERT_EQ(rows.HighBound(1), 2);
+  EXPECT_EQ(rows.At(0).At(6).ToString(), "");
+  EXPECT_EQ(rows.At(1).At(6).ToString(), rule);
+  EXPECT_EQ(rows.At(2).At(6).ToString(), "");
 }
 
 TEST_P(ReportCounter, RenameRules) {
@@ -309,7 +333,7 @@ TEST_P(ReportCounter, AClientDataSetConnectsAConnectionDescribedByItsProperties)
   data->SetProviderName("pvdConSave");
   data->Open();
   EXPECT_TRUE(connection.Connected());
-  EXPECT_EQ(data->FieldCount(), 6);
+  EXPECT_EQ(data->FieldCount(), 7);
   EXPECT_TRUE(data->IsEmpty());  // a new server object has loaded no user's schemes
 
   data->Close();
