@@ -124,8 +124,12 @@ class OptFixture : public ::testing::Test {
                "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\KWT\\Orvane]\r\n\"ClientPath\"=\"" + FDir.Path() +
                    "inst/\"\r\n\"ServerPath\"=\"" + FDir.Path() + "inst/\"\r\n\"ProfileType\"=\"0\"\r\n");
     FDir.Write("inst/OrvaneC.ini",
-               "[Server Information]\r\nComputerName=127.0.0.1\r\nServerPort=211\r\n[CodePage]\r\nUICodePage=936"
-               "\r\nDBCodePage=936\r\n");
+               "[Server Information]\r\nComputerName=127.0.0.1\r\nServerPort=211\r\n[CodePage]\r\nUICodePage=" +
+                   FUICodePage + "\r\nDBCodePage=936\r\n");
+    for (const std::string& code : FShippedLanguages)
+      FDir.Write("inst/MultiLanguage/" + code + "/TfrmBaseOpt.Lng",
+                 ReadFileText(std::string(std::getenv("KW_SOURCE_DIR")) + "/language/MultiLanguage/" + code +
+                              "/TfrmBaseOpt.Lng"));
     RegisterFormResource("TfrmTestOpt.dfm", OptTestDataText("TfrmTestOpt.dfm"));
     Server = std::make_shared<TTestReportServer>();
     ClassRegistry::Register("RuvariVodivovO.dmReportCounter", [this] { return Server; });
@@ -185,6 +189,9 @@ class OptFixture : public ::testing::Test {
 
   const Variant& LastJob() const { return Server->Jobs.back(); }
 
+  // The installation's interface language and the shipped language files it holds.
+  std::string FUICodePage = "936";
+  std::vector<std::string> FShippedLanguages;
   ScopedTempDir FDir;
   ScopedEnv FCodePage{"KW_SYSTEM_CODEPAGE", "936"};
   ScopedEnv FRegistry{"KW_REGISTRY_FILE", FDir.Path() + "registry.reg"};
