@@ -1,24 +1,17 @@
 #include "TQueueManager.h"
 
-#include <cstdlib>
+#include <filesystem>
 
 #include "FilePath.h"
-#include "SettingsKey.h"
 #include "TDesktopOpener.h"
+#include "TServerPaths.h"
 #include "Text.h"
 
 TQueueManager::TQueueManager() {
   Method("OpenReport", [](std::span<Variant> args) { return Variant(OpenReport(Arg(args, 0).Deref())); });
 }
 
-std::string TQueueManager::ReportFolder() {
-  const char* configured = std::getenv("KW_REPORT_FOLDER");
-  if (configured && *configured) return IncludeTrailingSlash(configured);
-  std::optional<RegistryKey> key = OpenSettingsKey();
-  std::string server = key ? Trim(key->ReadString("ServerPath")) : std::string();
-  if (server.empty()) return {};
-  return IncludeTrailingSlash(ToPosixPath(server)) + "Reports/";
-}
+std::string TQueueManager::ReportFolder() { return TServerPaths::ReportFolder(); }
 
 std::string TQueueManager::ReportFile(const std::string& jobId) {
   if (jobId.empty() || jobId.find_first_of("/\\") != std::string::npos || jobId.find("..") != std::string::npos)
@@ -27,7 +20,25 @@ std::string TQueueManager::ReportFile(const std::string& jobId) {
   if (folder.empty()) return {};
   for (const char* extension : {".pdf", ".html"})
     if (FileExists(folder + jobId + extension)) return folder + jobId + extension;
-  return {};
+  return LatestRunFile(folder, jobId);
+}
+
+std::string TQueueManager::LatestRunFile(const std::string& folder, const std::string& jobId) {
+  // Runs of a periodic job: <job>-0001.pdf, <job>-0002.pdf, ...; the highest run is the latest,
+  // and its PDF comes before its HTML page.
+  std::string bestStem, best;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string stem = entry.path().stem().string();
+    std::string extension = entry.path().extension().string();
+    if (extension != ".pdf" && extension != ".html") continue;
+    if (stem.size() != jobId.size() + 5 || stem.compare(0, jobId.size() + 1, jobId + "-") != 0) continue;
+    if (stem > bestStem || (stem == bestStem && extension == ".pdf")) {
+      bestStem = stem;
+      best = entry.path().filename().string();
+    }
+  }
+  return best.empty() ? std::string() : folder + best;
 }
 
 int TQueueManager::OpenReport(const Variant& request) {

@@ -1,8 +1,8 @@
 #pragma once
 // The queue manager ("VizidEzudedaD.Class1"): opens the report a job produced with the desktop's
-// opener. A job's report is the file <job identifier>.pdf, else <job identifier>.html, in the
-// report folder: $KW_REPORT_FOLDER when set, else the "Reports" folder below the server's
-// installation folder (ServerPath of the suite's registry key).
+// opener. A job's report is the file <job identifier>.pdf, else <job identifier>.html, else the
+// latest run's file of a periodic job (<job identifier>-0003.pdf), in the report folder the job
+// runner writes to (TServerPaths::ReportFolder). Report files appear only once complete.
 
 #include <string>
 
@@ -25,4 +25,5 @@ class TQueueManager : public DispatchObject {
 
  private:
   static int OpenReport(const Variant& request);
+  static std::string LatestRunFile(const std::string& folder, const std::string& jobId);
 };

@@ -48,6 +48,18 @@ TEST_F(VizidEzudedaDTest, OpenReportOpensTheJobsReportFile) {
   EXPECT_EQ(Opened(), pdf + "\n" + html + "\n" + other + "\n");
 }
 
+// A periodic job's runs each leave their files; the latest complete run is opened.
+TEST_F(VizidEzudedaDTest, OpenReportOpensTheLatestRunOfAPeriodicJob) {
+  FDir.Write("server/Reports/20240102000007-0001.pdf", "%PDF");
+  FDir.Write("server/Reports/20240102000007-0002.html", "<html/>");
+  std::string latest = FDir.Write("server/Reports/20240102000007-0002.pdf", "%PDF");
+  FDir.Write("server/Reports/20240102000007-0003.pdf.part", "%PD");
+  FDir.Write("server/Reports/20240102000077-0009.pdf", "%PDF");
+  DispatchPtr queue = CreateOleObject("VizidEzudedaD.Class1");
+  EXPECT_EQ(queue->Call("OpenReport", {Request("20240102000007")}).ToInt(), 0);
+  EXPECT_EQ(Opened(), latest + "\n");
+}
+
 TEST_F(VizidEzudedaDTest, BrowserNavigatesToWebAddressesOnly) {
   DispatchPtr browser = CreateOleObject("InternetExplorer.Application");
   browser->Set("Visible", true);
