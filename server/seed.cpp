@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   TDemoCompany::Options options;
   bool force = false;
   bool fastHashes = false;
-  app.add_option("-d,--database", database, "database file to create")->required();
+  app.set_version_flag("--version", std::string("seed ") + KW_VERSION_TEXT);
+  app.add_option("-d,--database,--db", database, "database file to create")->required();
   app.add_option("--orders", options.Orders, "number of assembly orders")->capture_default_str()->check(CLI::Range(0, 500000));
   app.add_option("--seed", options.Seed, "random seed of the demo data")->capture_default_str();
   app.add_flag("-f,--force", force, "replace an existing file");

@@ -1,0 +1,122 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "BuildFolder.h"
+#include "RunnerFixture.h"
+
+using namespace std::chrono_literals;
+
+extern char** environ;
+
+namespace {
+
+// The daemon with its runner, its standard error in a log file; killed at the end.
+class Daemon {
+ public:
+  Daemon(const std::string& database, const std::string& reports, const std::string& log) {
+    std::vector<std::string> args = {BuildBinFolder() + "/appserver", "--db", database, "-p", "0", "--runner-threads", "2",
+                                     "--lease", "4", "--report-folder", reports};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int rc = posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start the daemon");
+  }
+  ~Daemon() { Kill(); }
+  void Kill() {
+    if (FPid <= 0) return;
+    kill(FPid, SIGKILL);
+    waitpid(FPid, nullptr, 0);
+    FPid = -1;
+  }
+
+ private:
+  pid_t FPid = -1;
+};
+
+class RunnerProcess : public RunnerFixture {
+ protected:
+  RunnerProcess() : RunnerFixture(3000) {}
+};
+
+std::string ReadLog(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Waited(const std::function<bool()>& done, std::chrono::seconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+}  // namespace
+
+// The daemon is killed while it runs jobs. After a restart the jobs it held stay untouched while
+// their lease lasts, then each is run again; none is lost and each has exactly one recorded run.
+TEST_F(RunnerProcess, JobsOfAKilledDaemonAreRunAgainAfterARestart) {
+  std::vector<std::string> jobs;
+  for (int i = 0; i < 6; ++i) jobs.push_back(Submit([](Variant& job) {
+    job.At(2).At(2) = Variant::ArrayOf({std::string(1, '\x04'), "", ""});
+    SetEnv(job, 13, int32_t{3});
+  }));
+  std::string reports = Folder / "Reports/";
+  std::string log = Folder / "appserver.log";
+  TCompanyStore store(Database, false);
+  auto running = [&] {
+    std::vector<std::string> held;
+    for (const std::string& job : jobs)
+      if (store.ReadJobState(job)->Status == "running") held.push_back(job);
+    return held;
+  };
+  std::vector<std::string> held;
+  {
+    Daemon first(Database, reports, log);
+    ASSERT_TRUE(Waited([&] { return !(held = running()).empty(); }, 60s)) << "no job started";
+    first.Kill();
+  }
+  auto killed = std::chrono::steady_clock::now();
+  held = running();
+  ASSERT_FALSE(held.empty());
+
+  Daemon second(Database, reports, log);
+  std::this_thread::sleep_for(500ms);
+  if (std::chrono::steady_clock::now() - killed < 3s) {
+    for (const std::string& job : held) EXPECT_EQ(store.ReadJobState(job)->Status, "running") << job << " taken early";
+  }
+
+  auto finished = [&] {
+    for (const std::string& job : jobs) {
+      std::string status = store.ReadJobState(job)->Status;
+      if (status != "done" && status != "failed") return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(Waited(finished, 120s));
+  for (const std::string& job : jobs) {
+    TCompanyStore::JobState state = *store.ReadJobState(job);
+    EXPECT_EQ(state.Status, "done") << job << ": " << state.Reason << "\n" << ReadLog(log);
+    EXPECT_EQ(store.JobRuns(job).size(), 1u) << job;
+    EXPECT_EQ(state.Files.size(), 2u) << job;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(reports))
+    EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+}
