@@ -78,6 +78,29 @@ TEST_F(PgJobQueueTest, ProcessesSubmittingAtOnceGetDistinctNumbersOfTheDay) {
   EXPECT_EQ(TPgCompanyStore(Conninfo()).JobCount(), total);
 }
 
+// A submission sent again to several servers at once is stored once; every server answers its
+// identifier (the numbers the others drew are skipped).
+TEST_F(PgJobQueueTest, SameRequestKeyAtOnceOnSeveralServersStoresOneJob) {
+  constexpr int servers = 8;
+  std::vector<std::unique_ptr<TPgCompanyStore>> stores;
+  for (int s = 0; s < servers; ++s) stores.push_back(std::make_unique<TPgCompanyStore>(Conninfo(), 1));
+  std::atomic<int> ready{0};
+  std::vector<std::string> answers(servers);
+  std::vector<std::thread> threads;
+  for (int s = 0; s < servers; ++s)
+    threads.emplace_back([&, s] {
+      ++ready;
+      while (ready < servers) std::this_thread::yield();
+      answers[s] = stores[s]->AddJob("20261212", Job("U001", "resent"));
+    });
+  for (auto& t : threads) t.join();
+  for (const std::string& answer : answers) EXPECT_EQ(answer, answers[0]);
+  EXPECT_EQ(stores[0]->JobCount(), 1);
+  EXPECT_EQ(stores[0]->ReadJob(answers[0])->RequestKey, "resent");
+  std::string next = stores[0]->AddJob("20261212", Job());
+  EXPECT_GT(next, answers[0]);
+}
+
 TEST_F(PgJobQueueTest, ServersClaimingAtOnceTakeEveryJobExactlyOnce) {
   constexpr int jobs = 120, servers = 3, threadsPerServer = 4;
   std::vector<std::unique_ptr<TPgCompanyStore>> stores;
