@@ -119,3 +119,35 @@ TEST_F(ReportSite, AWebReportIsMadeOnFirstView) {
   EXPECT_NE(answer->body.find("<table class=\"rows\">"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(Folder / ("Reports/" + id + ".html")));
 }
+
+// A waiting job can be cancelled by its owner only; the runner then leaves it alone.
+TEST_F(ReportSite, AnOwnerCancelsAWaitingJob) {
+  double later = Clock + 1;
+  auto timed = [&](Variant& job) {
+    SetEnv(job, 10, int32_t{2});
+    SetEnv(job, 11, Variant::Date(later));
+  };
+  std::string mine = Submit(timed);
+  std::string theirs = Submit(timed, false, "U002");
+  TJobRunner(RunnerOptions()).RunDue();  // plans both
+  std::string cookie = LogIn("U001", PasswordOf("U001"));
+  auto page = Get("/jobs", cookie);
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("/jobs/" + mine + "/cancel"), std::string::npos);
+
+  auto cancel = [&](const std::string& job) {
+    return FClient->Post("/jobs/" + job + "/cancel", httplib::Headers{{"Cookie", cookie}}, "", "text/plain");
+  };
+  auto refused = cancel(theirs);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 403);
+  auto accepted = cancel(mine);
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->status, 303);
+  EXPECT_EQ(State(mine).Status, "cancelled");
+  EXPECT_EQ(State(theirs).Status, "queued");
+  Clock = later + 1;
+  std::vector<TJobRunner::Outcome> runs = TJobRunner(RunnerOptions()).RunDue();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].JobId, theirs);
+}

@@ -12,6 +12,7 @@
 
 #include "BuildFolder.h"
 #include "RunnerFixture.h"
+#include <nlohmann/json.hpp>
 
 using namespace std::chrono_literals;
 
@@ -119,4 +120,46 @@ TEST_F(RunnerProcess, JobsOfAKilledDaemonAreRunAgainAfterARestart) {
   }
   for (const auto& entry : std::filesystem::directory_iterator(reports))
     EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+}
+
+namespace {
+
+// Runs a program to its end; answers its exit code and standard output.
+std::pair<int, std::string> RunToEnd(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return {-1, output};
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class Drain : public RunnerFixture {};
+
+}  // namespace
+
+// The demo's drain step: every due job runs, each run is printed with its state and files, and
+// the exit code says whether all succeeded.
+TEST_F(Drain, RunsTheDueJobsAndPrintsThem) {
+  std::string good = Submit([](Variant& job) { SetEnv(job, 13, int32_t{3}); });
+  std::string command = BuildBinFolder() + "/appserver --db '" + Database + "' --drain --report-folder '" +
+                        Folder / "Reports" + "' 2>/dev/null";
+  auto [code, output] = RunToEnd(command);
+  EXPECT_EQ(code, 0) << output;
+  nlohmann::json printed = nlohmann::json::parse(output);
+  ASSERT_EQ(printed["runs"].size(), 1u);
+  EXPECT_EQ(printed["runs"][0]["job"], good);
+  EXPECT_EQ(printed["runs"][0]["state"], "done");
+  EXPECT_EQ(printed["runs"][0]["files"].size(), 2u);
+  EXPECT_EQ(printed["succeeded"], true);
+
+  std::string bad = Submit([](Variant& job) { job.At(2).At(6) = "maybe"; });
+  std::tie(code, output) = RunToEnd(command);
+  EXPECT_EQ(code, 1) << output;
+  printed = nlohmann::json::parse(output);
+  ASSERT_EQ(printed["runs"].size(), 1u) << "the done job is not run again";
+  EXPECT_EQ(printed["runs"][0]["job"], bad);
+  EXPECT_EQ(printed["runs"][0]["state"], "failed");
+  EXPECT_NE(printed["runs"][0]["reason"].get<std::string>().find("cost flag"), std::string::npos);
 }
