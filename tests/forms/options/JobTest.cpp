@@ -27,7 +27,7 @@ TEST_F(JobTest, InitializeAsksRightsAndKeepsTheServerKind) {
   EXPECT_EQ(Form->EnvCount, 12);
   EXPECT_FALSE(Form->tsPeriodOption->GetTabVisible());
   // The scheme covers the concrete page's conditions, never the option pages or a memo.
-  EXPECT_EQ(Form->SchemeFields, "edName.text;sp02.style;edDate1.text;");
+  EXPECT_EQ(Form->SchemeFields, "edName.text;sp02.style;edDate1.text;edMonth.text;");
 }
 
 struct RunModeCase {

@@ -43,6 +43,7 @@ class TfrmTestOpt : public TfrmBaseOpt {
                                        .Field("edName", &TfrmTestOpt::edName)
                                        .Field("sp02", &TfrmTestOpt::sp02)
                                        .Field("edDate1", &TfrmTestOpt::edDate1)
+                                       .Field("edMonth", &TfrmTestOpt::edMonth)
                                        .Field("meNotes", &TfrmTestOpt::meNotes)
                                        .Build();
     return info;
@@ -52,18 +53,21 @@ class TfrmTestOpt : public TfrmBaseOpt {
   TEdit* edName = nullptr;
   TWinControl* sp02 = nullptr;
   TMaskEdit* edDate1 = nullptr;
+  TEdit* edMonth = nullptr;  // a year-month condition "YYYYMM"
   TMemo* meNotes = nullptr;
 
   void SetupProgram() override {
     TfrmBaseOpt::SetupProgram();
     SetDateFields("sp02,edDate1");
-    SetOptionCount(3);
+    YearMonthFields = "edMonth";
+    SetOptionCount(4);
   }
   bool PackOptionCaptions(Variant& captions, int count) override {
     if (!TfrmBaseOpt::PackOptionCaptions(captions, count)) return false;
     captions[1] = Variant::ArrayOf({Variant("Name"), Variant("edName")});
     captions[2] = Variant::ArrayOf({Variant("Order dates"), Variant("sp02")});
     captions[3] = Variant::ArrayOf({Variant("Document date"), Variant("edDate1")});
+    captions[4] = Variant::ArrayOf({Variant("Period"), Variant("edMonth")});
     return true;
   }
   bool PackOptionValues(Variant& values, int count) override {
@@ -72,6 +76,7 @@ class TfrmTestOpt : public TfrmBaseOpt {
     PackDateRange(SelectPanelAccess::BeginEdit(*sp02)->GetText(), SelectPanelAccess::EndEdit(*sp02)->GetText(), 2,
                   values);
     values[3] = Variant(ToStorageDate(edDate1->GetText()));
+    values[4] = Variant(edMonth->GetText());
     return true;
   }
 };
@@ -173,6 +178,7 @@ class OptFixture : public ::testing::Test {
     SelectPanelAccess::BeginEdit(*Form->sp02)->SetText("2029/01/01");
     SelectPanelAccess::EndEdit(*Form->sp02)->SetText("2029/01/31");
     Form->edDate1->SetText("2029/02/15");
+    Form->edMonth->SetText("202905");
   }
 
   void SetTimedStart(const std::string& date, const std::string& hour, const std::string& minute,

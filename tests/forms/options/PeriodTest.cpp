@@ -246,9 +246,10 @@ TEST_F(PeriodTest, HourlyIntervalTakesDigitsAndOnePoint) {
 TEST_F(PeriodTest, DateRulesTravelWithTheJobAndGiveTheFirstRunsValues) {
   Form->rdoEveryMonth->Click();
   Form->meMonth_D->SetText("15");  // first run 2030-01-15
-  ASSERT_EQ(Form->cbocondition->GetItems()->Count(), 2);
+  ASSERT_EQ(Form->cbocondition->GetItems()->Count(), 3);
   EXPECT_EQ(Form->cbocondition->GetItems()->Strings(0), "Order dates");
   EXPECT_EQ(Form->cbocondition->GetItems()->Strings(1), "Document date");
+  EXPECT_EQ(Form->cbocondition->GetItems()->Strings(2), "Period");
 
   Form->cbocondition->SetItemIndex(0);
   Form->cboconditionChange(Form->cbocondition);
@@ -260,6 +261,17 @@ TEST_F(PeriodTest, DateRulesTravelWithTheJobAndGiveTheFirstRunsValues) {
   Form->cboconditionChange(Form->cbocondition);
   EXPECT_FALSE(Form->pnSp->GetVisible());
   SetRule(Form->edChangeDate, Form->seDay1, Form->cboDay1, Form->cboDay2, Form->seDay2, 0, 0, 0, 2);
+  // A year-month condition counts months only.
+  Form->cbocondition->SetItemIndex(2);
+  Form->cboconditionChange(Form->cbocondition);
+  EXPECT_FALSE(Form->edChangeDate->GetChecked());
+  Form->edChangeDate->Click();
+  EXPECT_TRUE(Form->seDay1->GetEnabled());
+  EXPECT_FALSE(Form->cboDay1->GetEnabled());
+  EXPECT_FALSE(Form->cboDay2->GetEnabled());
+  EXPECT_FALSE(Form->seDay2->GetEnabled());
+  Form->seDay1Enter(Form->seDay1);
+  Form->seDay1->SetText("-2");
 
   Form->miOKNoExit->Click();
   Form->miOKNoExit->Click();  // a second submission sends the same
@@ -269,9 +281,10 @@ TEST_F(PeriodTest, DateRulesTravelWithTheJobAndGiveTheFirstRunsValues) {
     EXPECT_EQ(values[1], Variant("ACME"));
     EXPECT_EQ(values[2], DateRange("20291201", "20291231"));
     EXPECT_EQ(values[3], Variant("20300117"));
+    EXPECT_EQ(values[4], Variant("202911"));
     const Variant& dates = job[4];
-    ASSERT_EQ(dates.HighBound(), 2);
-    EXPECT_EQ(dates[0], Variant(2));
+    ASSERT_EQ(dates.HighBound(), 3);
+    EXPECT_EQ(dates[0], Variant(3));
     const std::string s(1, '\x03');
     EXPECT_EQ(dates[1], Variant("0" + s + "sp02" + s + "Y" + s + "-1" + s + "1" + s + "1" + s + "0" + s + "Y" + s +
                                 "-1" + s + "1" + s + "2" + s + "0" + s + "D" + s + "2"));
@@ -282,7 +295,7 @@ TEST_F(PeriodTest, DateRulesTravelWithTheJobAndGiveTheFirstRunsValues) {
   PressPeriodic();
   PressPeriodic();
   EXPECT_TRUE(Form->edChangeDate->GetChecked());
-  EXPECT_EQ(Form->seDay2->GetText(), "2");
+  EXPECT_EQ(Form->seDay1->GetText(), "-2");
 }
 
 TEST_F(PeriodTest, UntickedRulesLeaveTheTypedValues) {
@@ -290,6 +303,7 @@ TEST_F(PeriodTest, UntickedRulesLeaveTheTypedValues) {
   const Variant& values = LastJob()[2];
   EXPECT_EQ(values[2], DateRange("20290101", "20290131"));
   EXPECT_EQ(values[3], Variant("20290215"));
+  EXPECT_EQ(values[4], Variant("202905"));
 }
 
 TEST_F(PeriodTest, RuleBeyondTheYear9999IsRefused) {

@@ -22,6 +22,12 @@ inherited frmZelx01: TfrmTestOpt
         Width = 120
         TabOrder = 2
       end
+      object edMonth: TEdit
+        Left = 8
+        Top = 180
+        Width = 80
+        TabOrder = 4
+      end
       object meNotes: TMemo
         Left = 220
         Top = 8
