@@ -26,6 +26,9 @@ TPdfReportWriter::TPdfReportWriter(const std::string& path) : FPath(path) {
   }
   FCairo = cairo_create(FSurface);
   FLayout = pango_cairo_create_layout(FCairo);
+  // One point of the font sizes is one unit of the PDF page (72 per inch), not a screen pixel.
+  pango_cairo_context_set_resolution(pango_layout_get_context(FLayout), 72);
+  pango_layout_context_changed(FLayout);
 }
 
 TPdfReportWriter::~TPdfReportWriter() {
