@@ -50,6 +50,12 @@ for file in "$prefix"/bin/* "$lib"/*.so*; do
   done
 done
 
+step "the installed programs tell their version"
+for program in appserver seed; do
+  answer=$("$prefix/bin/$program" --version 2>&1) || fail "$program --version failed: $answer"
+  [ "$answer" = "$program $version" ] || fail "$program --version answers '$answer'"
+done
+
 step "seed, setup and the demo scenario from the moved tree"
 logged seed "$prefix/bin/seed" --database "$work/company.db" --orders 40 --fast-password-hashes
 logged setup "$prefix/bin/kwhost" setup --folder "$work/inst" --database "$work/company.db" \
