@@ -88,6 +88,9 @@ class Backend {
 
 // The backend in use: the one installed, else the defaults of Backend.
 Backend& CurrentBackend();
+// Before the first of these calls the environment may choose a backend: KW_UI_BACKEND names a
+// widget library (BackendNative.h; libkw_ui_qt.so shows real windows), installed through
+// BackendBridge. Unset, the defaults are in use.
 // Installs a backend (nullptr: back to the defaults) and answers the one installed before; the
 // caller keeps it alive while it is installed, and controls should not hold native windows of
 // one backend while another is installed.

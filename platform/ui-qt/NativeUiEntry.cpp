@@ -1,0 +1,97 @@
+// The plain C table of BackendNative.h over TQtNativeUi: the entry the framework's bridge finds
+// by name in libkw_ui_qt.so.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+
+#include "NativeUiEntry.h"
+#include "QtMapping.h"
+#include "TQtNativeUi.h"
+
+namespace {
+
+TQtNativeUi& Ui() { return *TQtNativeUi::Instance(); }
+
+KwWidget Create(const KwNativeEvents* events, KwWidget parent, int kind, const char* name) {
+  return Ui().Create(events, parent, kind, name);
+}
+
+void Destroy(KwWidget widget) { Ui().Destroy(widget); }
+
+void SetBounds(KwWidget widget, int left, int top, int width, int height) {
+  if (QWidget* shown = Ui().Widget(widget)) {
+    const QRect bounds(left, top, std::max(width, 0), std::max(height, 0));
+    if (shown->geometry() != bounds) shown->setGeometry(bounds);
+  }
+}
+
+void SetVisible(KwWidget widget, int visible) {
+  if (QWidget* shown = Ui().Widget(widget); shown && shown->isVisibleTo(shown->parentWidget()) != (visible != 0))
+    shown->setVisible(visible != 0);
+}
+
+void SetEnabled(KwWidget widget, int enabled) {
+  if (QWidget* shown = Ui().Widget(widget); shown && shown->isEnabled() != (enabled != 0)) shown->setEnabled(enabled != 0);
+}
+
+void SetText(KwWidget widget, const char* text) { Ui().SetText(widget, QString::fromUtf8(text ? text : "")); }
+void SetFont(KwWidget widget, const KwNativeFont* font) { Ui().SetFont(widget, *font); }
+void SetColor(KwWidget widget, uint32_t color) { Ui().SetColor(widget, color); }
+
+void SetFocus(KwWidget widget) {
+  if (QWidget* shown = Ui().Widget(widget)) shown->setFocus(Qt::OtherFocusReason);
+}
+
+void SetItems(KwWidget widget, const char* const* cells, int count, int columns) {
+  Ui().SetItems(widget, cells, count, columns);
+}
+void SetItemIndex(KwWidget widget, int index) { Ui().SetItemIndex(widget, index); }
+void SetChecked(KwWidget widget, int index, int state) { Ui().SetChecked(widget, index, state); }
+void SetSelected(KwWidget widget, int index, int selected) { Ui().SetSelected(widget, index, selected != 0); }
+void SetSelection(KwWidget widget, int start, int length) { Ui().SetSelection(widget, start, length); }
+void SetImage(KwWidget widget, const uint32_t* pixels, int width, int height) {
+  Ui().SetImage(widget, pixels, width, height);
+}
+void ShowForm(KwWidget form, int modal) { Ui().ShowForm(form, modal != 0); }
+void HideForm(KwWidget form) { Ui().HideForm(form); }
+
+void SetWindowState(KwWidget form, int state) {
+  QWidget* window = Ui().Widget(form);
+  if (!window) return;
+  window->setWindowState(state == 1 ? Qt::WindowMinimized : state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+void TextExtent(const KwNativeFont* font, const char* text, int* width, int* height) {
+  const QFontMetrics metrics(FontOf(*font));
+  *width = metrics.horizontalAdvance(QString::fromUtf8(text ? text : ""));
+  *height = metrics.height();
+}
+
+void DrawText(uint32_t* pixels, int width, int height, int x, int y, const KwNativeFont* font, const char* text) {
+  QImage image = ImageOf(pixels, width, height, false);
+  {
+    QPainter painter(&image);
+    painter.setFont(FontOf(*font));
+    painter.setPen(ColorOf(font->Color));
+    painter.drawText(QRect(x, y, width - x + 4096, height - y + 4096), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     QString::fromUtf8(text ? text : ""));
+  }
+  CopyPixels(image, pixels);
+}
+
+void RunLoop(int (*done)(void*), void* context) { Ui().RunLoop(done, context); }
+void ProcessEvents() { QApplication::processEvents(); }
+void Beep() { QApplication::beep(); }
+
+const KwNativeUi Table = {KW_NATIVE_UI_VERSION, Create,     Destroy,      SetBounds,    SetVisible,     SetEnabled,
+                          SetText,              SetFont,    SetColor,     SetFocus,     SetItems,       SetItemIndex,
+                          SetChecked,           SetSelected, SetSelection, SetImage,    ShowForm,       HideForm,
+                          SetWindowState,       TextExtent, DrawText,     RunLoop,      ProcessEvents,  Beep};
+
+}  // namespace
+
+const KwNativeUi* KwNativeUiOpen(uint32_t version) {
+  if (version != KW_NATIVE_UI_VERSION) return nullptr;
+  return TQtNativeUi::Instance() ? &Table : nullptr;
+}
