@@ -4,6 +4,7 @@
 // picker (a headless host has no user to pick them), and a record of the calls the plug-in made.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct THostContext {
   // Answers of the date shortcut, YYYYMMDD; empty text for a cancelled one.
   std::deque<std::string> DateAnswers;
   std::deque<std::string> PhraseAnswers;
+  // A desktop host's real windows, asked instead of the queues when set: the lookup window
+  // (the lookup request, the rows of its table -> the chosen rows, or empty when cancelled)
+  // and the date shortcut (the starting date YYYYMMDD -> the chosen date, empty when cancelled).
+  std::function<Variant(const Variant& request, const std::vector<std::vector<std::string>>& rows)> LookupWindow;
+  std::function<std::string(const std::string& date)> DateWindow;
   std::vector<THostCall> Calls;
 
   void Record(std::string member, std::string detail) { Calls.push_back({std::move(member), std::move(detail)}); }

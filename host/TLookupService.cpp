@@ -32,6 +32,13 @@ Variant TLookupService::F2GetData(const Variant& request) {
   if (!r.IsArray() || r.DimCount() != 1 || r.HighBound() - r.LowBound() + 1 != 19)
     throw EOleException("F2GetData takes one array of 19 elements");
   std::string what = Element(r, 0) + " " + Element(r, 1);
+  if (FContext->LookupWindow) {
+    const std::vector<std::string> params = ParameterTexts(r.At(r.LowBound() + 2));
+    const std::vector<TCompanyStore::Row> rows = FContext->Store->LookupRows(Element(r, 0), Element(r, 1), params);
+    Variant answer = FContext->LookupWindow(r, rows);
+    FContext->Record("F2GetData", what + ": " + (answer.IsBlank() ? std::string("cancelled") : Describe(answer)));
+    return answer;
+  }
   if (FContext->LookupAnswers.empty()) {
     FContext->Record("F2GetData", what + ": nothing queued, cancelled");
     return {};
@@ -44,7 +51,9 @@ Variant TLookupService::F2GetData(const Variant& request) {
 
 Variant TLookupService::ShowInputDay(const Variant& request) {
   std::string date = Element(request, 1);
-  if (!FContext->DateAnswers.empty()) {
+  if (FContext->DateWindow) {
+    if (std::string chosen = FContext->DateWindow(date); !chosen.empty()) date = chosen;
+  } else if (!FContext->DateAnswers.empty()) {
     date = FContext->DateAnswers.front();
     FContext->DateAnswers.pop_front();
   }

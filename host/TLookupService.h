@@ -1,7 +1,9 @@
 #pragma once
-// The lookup service: the lookup window, the phrase picker and the date shortcut. A headless host
-// has nobody to pick, so each answers what the scenario queued in the context; with nothing queued
-// the lookup window and the phrase picker are cancelled and the date shortcut keeps its date.
+// The lookup service: the lookup window, the phrase picker and the date shortcut. A desktop host
+// shows real windows for the lookup (the rows of the table the request names) and the date
+// shortcut (THostContext::LookupWindow, DateWindow). A headless host has nobody to pick, so each
+// answers what the scenario queued in the context; with nothing queued the lookup window and the
+// phrase picker are cancelled and the date shortcut keeps its date.
 
 #include <memory>
 

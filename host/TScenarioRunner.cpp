@@ -79,10 +79,12 @@ void TScenarioRunner::Validate() const {
 }
 
 json TScenarioRunner::Run() {
-  FAutomation = FPlugin.Automation();
   FDriver = std::make_shared<TModalDriver>();
-  FDriver->SetAutomation(FAutomation);
-  FAutomation->Call("SetModalDriver", {DispatchPtr(FDriver)});
+  if (!FInteractive) {
+    FAutomation = FPlugin.Automation();
+    FDriver->SetAutomation(FAutomation);
+    FAutomation->Call("SetModalDriver", {DispatchPtr(FDriver)});
+  }
   try {
     Start();
     if (FController) {
@@ -94,9 +96,11 @@ json TScenarioRunner::Run() {
     FSucceeded = false;
   }
   Finish();
-  // The driver and the automation object hold each other; let go of both ends.
-  FAutomation->Call("SetModalDriver", {Variant()});
-  FDriver->SetAutomation(nullptr);
+  if (FAutomation) {
+    // The driver and the automation object hold each other; let go of both ends.
+    FAutomation->Call("SetModalDriver", {Variant()});
+    FDriver->SetAutomation(nullptr);
+  }
   return Report();
 }
 
@@ -116,14 +120,14 @@ void TScenarioRunner::Start() {
 }
 
 void TScenarioRunner::Show() {
-  std::string show = FScenario.value("show", "modeless");
+  std::string show = FInteractive ? "modal" : FScenario.value("show", "modeless");
   if (show == "none" || FController->vtbl->IsFormFreed(FController.get())) return;
   if (show == "modeless") {
     FController->vtbl->SetFormVisible(FController.get(), KW_TRUE);
     Automate("ProcessMessages", {});
     return;
   }
-  FDriver->SetReportModal([this] { return RunNextStep(); });
+  if (!FInteractive) FDriver->SetReportModal([this] { return RunNextStep(); });
   KwVariant result;
   KwVariantInit(&result);
   FController->vtbl->ShowFormModal(FController.get(), &result);
@@ -200,7 +204,10 @@ bool TScenarioRunner::RunStep(const json& step, json& outcome) {
 void TScenarioRunner::Finish() {
   if (!FController) return;
   try {
-    if (!FController->vtbl->IsFormFreed(FController.get())) Automate("ProcessMessages", {});
+    // Delivers what the form posted on closing (its release). Asked only now in an interactive
+    // run: while it exists the automation object would answer modal forms itself.
+    if (!FController->vtbl->IsFormFreed(FController.get()))
+      (FAutomation ? FAutomation : FPlugin.Automation())->Call("ProcessMessages", {});
   } catch (const std::exception& e) {
     FFacts["error"] = e.what();
     FSucceeded = false;

@@ -19,6 +19,9 @@ class TScenarioRunner {
   TScenarioRunner(const TPluginLibrary& plugin, std::shared_ptr<THostContext> context, nlohmann::json scenario);
 
   nlohmann::json Run();
+  // A person drives the form in real windows: no modal driver is registered, no steps run, and
+  // the form is shown modally until the person closes it.
+  void SetInteractive(bool interactive) { FInteractive = interactive; }
   // Every step succeeded and nothing was left unanswered.
   bool Succeeded() const { return FSucceeded; }
 
@@ -56,4 +59,5 @@ class TScenarioRunner {
   size_t FNextStep = 0;
   bool FStopped = false;
   bool FSucceeded = true;
+  bool FInteractive = false;
 };

@@ -1,19 +1,25 @@
 // kwhost: a host for report plug-ins. `setup` writes an installation's settings; `run` loads a
-// plug-in and drives its report form through a scenario, headless, printing what happened as JSON.
+// plug-in and drives its report form through a scenario, headless, printing what happened as JSON;
+// `show` opens the form in a window for a person to fill and prints the same report when it closes.
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 
+#include "AbiBridge.h"
 #include "Registry.h"
 #include "SystemInfo.h"
 #include "THostLogin.h"
 #include "THostSetup.h"
 #include "TOrvaneIniC.h"
 #include "TOrvaneIniS.h"
+#include "TPluginLibrary.h"
 #include "TScenarioRunner.h"
 #include "Text.h"
+#ifdef KW_HOST_DESKTOP
+#include "TDesktopHost.h"
+#endif
 
 namespace {
 
@@ -63,17 +69,9 @@ struct RunOptions {
   bool LogIn = false;  // a user or a password source was given
 };
 
-int Run(const RunOptions& options) {
-  if (!options.Registry.empty()) setenv("KW_REGISTRY_FILE", options.Registry.c_str(), 1);
-  nlohmann::json scenario;
-  try {
-    std::ifstream in(options.Scenario);
-    if (!in) throw std::runtime_error("cannot read " + options.Scenario);
-    scenario = nlohmann::json::parse(in);
-  } catch (const std::exception& e) {
-    Diagnose("scenario: " + std::string(e.what()));
-    return ExitUsage;
-  }
+// Runs the scenario, or with `interactive` shows the form to a person with the scenario's
+// identity, and prints the report.
+int Drive(const RunOptions& options, const nlohmann::json& scenario, bool interactive) {
   auto context = std::make_shared<THostContext>();
   context->ProductID = options.ProductID;
   if (options.LogIn) {
@@ -106,8 +104,12 @@ int Run(const RunOptions& options) {
     Diagnose("plug-in: " + std::string(e.what()));
     return ExitEnvironment;
   }
+#ifdef KW_HOST_DESKTOP
+  if (interactive) TDesktopHost::Attach(*context);
+#endif
   try {
     TScenarioRunner runner(*plugin, context, scenario);
+    runner.SetInteractive(interactive);
     nlohmann::json report = runner.Run();
     std::cout << report.dump(2) << std::endl;
     if (report.value("ok", false)) return ExitOk;
@@ -128,14 +130,77 @@ int Run(const RunOptions& options) {
   }
 }
 
+int Run(const RunOptions& options) {
+  if (!options.Registry.empty()) setenv("KW_REGISTRY_FILE", options.Registry.c_str(), 1);
+  // Scenarios run headless whatever the environment names for windows.
+  unsetenv("KW_UI_BACKEND");
+  nlohmann::json scenario;
+  try {
+    std::ifstream in(options.Scenario);
+    if (!in) throw std::runtime_error("cannot read " + options.Scenario);
+    scenario = nlohmann::json::parse(in);
+  } catch (const std::exception& e) {
+    Diagnose("scenario: " + std::string(e.what()));
+    return ExitUsage;
+  }
+  return Drive(options, scenario, false);
+}
+
+struct ShowOptions {
+  RunOptions Run;
+  std::string User = "U001";
+  std::string Company = "KWT01";
+  std::string DatabaseName = "KWTDEMO";
+};
+
+int Show(const ShowOptions& options) {
+#ifdef KW_HOST_DESKTOP
+  if (!options.Run.Registry.empty()) setenv("KW_REGISTRY_FILE", options.Run.Registry.c_str(), 1);
+  // Before the plug-in loads: it chooses its windows when it starts.
+  if (std::string error; !TDesktopHost::Prepare(error)) {
+    Diagnose("show: " + error);
+    return ExitEnvironment;
+  }
+  const nlohmann::json scenario = {
+      {"user", options.User}, {"company", options.Company}, {"database", options.DatabaseName}, {"show", "modal"}};
+  return Drive(options.Run, scenario, true);
+#else
+  (void)options;
+  Diagnose("show: this kwhost was built without Qt 6 Widgets");
+  return ExitEnvironment;
+#endif
+}
+
+// The version of kwhost and, with a plug-in, the version text its controller answers.
+int Version(const std::string& pluginFile) {
+  std::cout << "kwhost " << KW_VERSION_TEXT << std::endl;
+  if (pluginFile.empty()) return ExitOk;
+  try {
+    static TPluginLibrary* loaded = new TPluginLibrary(pluginFile);
+    TControllerPtr controller = loaded->CreateController();
+    KwWideString text = nullptr;
+    controller->vtbl->GetVersionText(controller.get(), &text);
+    std::cout << pluginFile << " " << FromKwWideString(text) << std::endl;
+    KwWideStringFree(text);
+  } catch (const std::exception& e) {
+    Diagnose("plug-in: " + std::string(e.what()));
+    return ExitEnvironment;
+  }
+  return ExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Host for report plug-ins: writes an installation's settings, or loads a plug-in and drives "
-               "its report form through a scenario without a display.\n"
+               "its report form through a scenario without a display, or shows it in a window.\n"
                "Exit status: 0 success, 1 a step failed, 2 wrong usage or scenario, 3 the plug-in, "
                "database or settings could not be used."};
-  app.require_subcommand(1);
+  app.require_subcommand(0, 1);
+  bool version = false;
+  std::string versionPlugin;
+  app.add_flag("--version", version, "print the version (with --plugin, the plug-in's too) and exit");
+  app.add_option("--plugin", versionPlugin, "with --version: the plug-in library whose version to print");
 
   THostSetup::Options setup;
   setup.ServerLibrary = ProgramFolder() + "libRuvariVodivovO.so";
@@ -149,6 +214,7 @@ int main(int argc, char** argv) {
   setupCommand->add_option("--port", setup.ServerPort, "application server port")->capture_default_str()->check(CLI::Range(1, 65535));
   setupCommand->add_option("--registry", setup.RegistryFile, "registry file to write (default: $KW_REGISTRY_FILE, else ~/.config/kwt/registry.reg)");
   setupCommand->add_option("--server-library", setup.ServerLibrary, "the in-process application server's library")->capture_default_str();
+  setupCommand->add_option("--data", setup.DataFolder, "shipped data folder whose MultiLanguage/ is copied (default: the installed one)");
 
   RunOptions run;
   CLI::App* runCommand = app.add_subcommand("run", "drive a plug-in's report form through a scenario (format: host/README.md)");
@@ -161,6 +227,19 @@ int main(int argc, char** argv) {
   runCommand->add_option("--password-file", run.Login.PasswordFile, "read the log-in password from this file's first line");
   runCommand->add_option("--password-env", run.Login.PasswordEnv, "read the log-in password from this environment variable");
 
+  ShowOptions show;
+  CLI::App* showCommand = app.add_subcommand("show", "open a plug-in's report form in a window (Qt) and print the result as run does");
+  showCommand->add_option("-p,--plugin", show.Run.Plugin, "plug-in library file (libZELR07C.so)")->required();
+  showCommand->add_option("-d,--database", show.Run.Database, "company database (default: the one the server settings name)");
+  showCommand->add_option("--registry", show.Run.Registry, "registry file (default: $KW_REGISTRY_FILE, else ~/.config/kwt/registry.reg)");
+  showCommand->add_option("--product-id", show.Run.ProductID, "the host's product ID")->capture_default_str();
+  showCommand->add_option("--user-id", show.User, "the user the form works for")->capture_default_str();
+  showCommand->add_option("--company", show.Company, "the company")->capture_default_str();
+  showCommand->add_option("--database-name", show.DatabaseName, "the database name handed to the form")->capture_default_str();
+  showCommand->add_option("-u,--user", show.Run.Login.User, "log in to the application server as this user");
+  showCommand->add_option("--password-file", show.Run.Login.PasswordFile, "read the log-in password from this file's first line");
+  showCommand->add_option("--password-env", show.Run.Login.PasswordEnv, "read the log-in password from this environment variable");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -169,7 +248,20 @@ int main(int argc, char** argv) {
     app.exit(e);
     return ExitUsage;
   }
+  if (version) return Version(versionPlugin);
+  if (!versionPlugin.empty()) {
+    Diagnose("--plugin before a command goes with --version only");
+    return ExitUsage;
+  }
   if (*setupCommand) return Setup(setup);
+  if (*showCommand) {
+    show.Run.LogIn = !show.Run.Login.User.empty() || !show.Run.Login.PasswordFile.empty() || !show.Run.Login.PasswordEnv.empty();
+    return Show(show);
+  }
+  if (!*runCommand) {
+    std::cerr << app.help() << std::endl;
+    return ExitUsage;
+  }
   run.LogIn = !run.Login.User.empty() || !run.Login.PasswordFile.empty() || !run.Login.PasswordEnv.empty();
   return Run(run);
 }
