@@ -167,7 +167,9 @@ int main(int argc, char** argv) {
   KwVariant found;
   KwVariantInit(&found);
   CHECK(Automate("Exists", "frmZelr07.edPrintDate", NULL, &found) == 0 && found.vt == KW_VT_BOOLEAN && found.boolean == KW_TRUE);
-  CHECK(Automate("PressKey", "Tab", "Ctrl", NULL) == 0); /* the next page holds the print date */
+  /* The system-options page with the print date is the third: the report's advanced page comes first. */
+  CHECK(Automate("PressKey", "Tab", "Ctrl", NULL) == 0);
+  CHECK(Automate("PressKey", "Tab", "Ctrl", NULL) == 0);
   CHECK(Automate("Type", "frmZelr07.edPrintDate", "20260131", NULL) == 0);
   CHECK(Automate("Click", "frmZelr07.btnCancel", NULL, NULL) == 0);
   CHECK(Automate("ProcessMessages", NULL, NULL, NULL) == 0);
