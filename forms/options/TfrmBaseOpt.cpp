@@ -11,6 +11,7 @@
 #include "DateTime.h"
 #include "Dispatch.h"
 #include "Format.h"
+#include "KwNotify.h"
 #include "ScopeEnd.h"
 #include "SelectPanelAccess.h"
 #include "TAnimate.h"
@@ -425,7 +426,7 @@ void TfrmBaseOpt::chkNotifyClick(TObject*) {
 
 void TfrmBaseOpt::btnNotifyClick(TObject*) {
   ReadPortalSettings();
-  // The recipients dialog edits the list; until then the list stays as chkNotify set it.
+  NotifyRecipients = EditNotifyRecipients(this, NotifyRecipients, PortalEnabled, PortalServiceUrl);
 }
 
 void TfrmBaseOpt::ReadPortalSettings() {

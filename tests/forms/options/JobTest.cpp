@@ -127,12 +127,21 @@ TEST_F(JobTest, NotificationSendsTheListOnlyWhileTicked) {
   EXPECT_EQ(Form->NotifyRecipients, "<Root><R1 ID=\"boss\"/></Root>");
 }
 
-TEST_F(JobTest, PortalSettingsAreReadOnlyFromUsableAnswers) {
+TEST_F(JobTest, NotifyButtonOpensTheRecipientsDialogWithTheList) {
+  Form->chkNotify->Click();
   Form->PortalEnabled = "kept";
   Form->PortalServiceUrl = "kept too";
-  Form->btnNotifyClick(Form->btnNotify);  // the counter service answers nothing
+  int dialogs = 0;
+  FUi.SetModalStep([&](TForm& dialog) {
+    ++dialogs;
+    static_cast<TControl*>(dialog.FindComponent("BitBtn1"))->Click();  // its OK
+  });
+  Form->btnNotify->Click();  // the counter service answers nothing: the portal settings stay
+  EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(Form->PortalEnabled, "kept");
   EXPECT_EQ(Form->PortalServiceUrl, "kept too");
+  EXPECT_NE(Form->NotifyRecipients.find("ID=\"user1\""), std::string::npos) << Form->NotifyRecipients;
+  EXPECT_NE(Form->NotifyRecipients.find("Msg=\"YNN\""), std::string::npos) << Form->NotifyRecipients;
 }
 
 struct RefusalCase {
