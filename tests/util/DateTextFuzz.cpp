@@ -1,13 +1,15 @@
 // libFuzzer entry for reading date texts. The first byte picks the display type, the second the
 // separator, the next two a count of units; the rest is the text. A display text read as a date
 // shows again as a text that reads back the same date; a valid "YYYYMMDD" text has a date; a date
-// moved by units is empty or a real date.
+// moved by units is empty or a real date; an hourly interval read is above 0 and at most 999999.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "DateText.h"
+#include "EDateRuleError.h"
+#include "PeriodFieldCheck.h"
 
 namespace {
 
@@ -36,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data + 4), size - 4);
 
   CheckDisplayText(text, type, separator);
+  try {
+    double hours = HourIntervalFromText(text);
+    if (!(hours > 0 && hours <= 999999)) std::abort();
+  } catch (const EDateRuleError&) {
+  }
   if (IsValidYMDStr(text) && !text.empty() && YMDStrToDate(text) == 0 && text != "18991230") std::abort();
   for (std::string_view unit : {"D", "m", "Y", "W"}) {
     if (!IsRealDateText(IncYMDStr(Variant(text), unit, count))) std::abort();
