@@ -27,6 +27,7 @@
 #include "TListBox.h"
 #include "TListView.h"
 #include "TMemo.h"
+#include "TPageControl.h"
 #include "TPanel.h"
 #include "TRadioButton.h"
 #include "TSpeedButton.h"
@@ -94,6 +95,17 @@ std::vector<uint32_t> GlyphPixels(const TBitmap& glyph, int count, int& width, i
       pixels[static_cast<size_t>(y) * width + x] = pixel == transparent ? TransparentPixel : static_cast<uint32_t>(pixel);
     }
   return pixels;
+}
+
+// A click on a page control's tab turns to its page, as choosing the tab does.
+void ClickTab(TPageControl& pages, int x, int y) {
+  for (int tab = 0; tab < pages.VisibleTabCount(); ++tab) {
+    const TRect rect = pages.TabRect(tab);
+    if (x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom) {
+      pages.SelectTab(tab);
+      return;
+    }
+  }
 }
 
 // Runs a user's action on the controls; what a handler raises is shown to the user, as the
@@ -489,6 +501,7 @@ void BackendBridge::OnMouse(void* context, KwWidget widget, int kind, int x, int
   Guarded([&] {
     if (kind == 1) {
       ClickControl(control.Get(), {x, y});
+      if (auto* pages = dynamic_cast<TPageControl*>(control.Get())) ClickTab(*pages, x, y);
       return;
     }
     control->Perform(WM_LBUTTONDBLCLK, SetOf(ssLeft), MouseLParam(x, y));
