@@ -209,6 +209,24 @@ TEST_F(JobTest, OkMenuPopsUpUnderTheButton) {
   EXPECT_EQ(shown.Y, Form->btnOk->ClientToScreen({0, Form->btnOk->GetHeight()}).Y);
 }
 
+TEST_F(JobTest, DateShortcutFillsTheOptionLayersDateEdits) {
+  Host->Lookup->DayAnswer = "20300305";
+  for (TMaskEdit* edit : {Form->edDate, Form->meStartDate, Form->meEndDate}) {
+    SCOPED_TRACE(edit->GetName());
+    edit->SetText("");
+    Form->LookupRequest(VK_F2, edit);
+    EXPECT_EQ(edit->GetText(), "2030/03/05");
+  }
+}
+
+TEST_F(JobTest, SystemPageLayoutLeavesRoomForTheCaptions) {
+  Form->LayoutSystemPage();
+  EXPECT_EQ(Form->btnNotify->GetLeft(), 108);
+  EXPECT_EQ(Form->chkNotify->GetTop(), 162);
+  EXPECT_GE(Form->GetHeight(), 275);
+  EXPECT_GE(Form->GetWidth(), 340);
+}
+
 // The concrete form's required fields and the option pages' never overwrite each other.
 TEST_F(JobTest, RequiredFieldsOfTheFormAndOfTheOptionPagesAreMerged) {
   Form->SetRequiredFields("edName,sp02;1");

@@ -34,6 +34,11 @@ TEST_F(EnglishTest, ControlsPreviewAndRefusalsAreTranslated) {
   EXPECT_TRUE(Dialogs[0].starts_with("The periodic settings are not valid")) << Dialogs[0];
 }
 
+TEST_F(EnglishTest, NotifyButtonMovesRightOfTheLongerCaption) {
+  Form->LayoutSystemPage();
+  EXPECT_EQ(Form->btnNotify->GetLeft(), 160);
+}
+
 TEST_F(EnglishTest, BothFilesHoldEveryMessageOfTheLayer) {
   const char* keys[] = {"sBadSchedule", "sBadDateRule", "sPreviewRuns", "sPreviewInvalid",
                         "sPreviewNoRun", "sPreviewRules", "sPreviewKept", "sPreviewBadRule"};
