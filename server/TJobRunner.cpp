@@ -118,11 +118,11 @@ void TJobRunner::Loop(int index) {
 std::vector<TJobRunner::Outcome> TJobRunner::RunDue() {
   TCompanyStore store(FOptions.DatabasePath, false);
   std::vector<Outcome> outcomes;
-  while (auto outcome = RunOne(store)) outcomes.push_back(*outcome);
+  while (auto outcome = RunOne(store, &outcomes)) outcomes.push_back(*outcome);
   return outcomes;
 }
 
-void TJobRunner::Plan(TCompanyStore& store) {
+void TJobRunner::Plan(TCompanyStore& store, std::vector<Outcome>* unplannable) {
   for (const TCompanyStore::PlanItem& item : store.UnplannedJobs(PlanBatch)) {
     try {
       Variant job = DecodeJob(item.JobData);
@@ -131,14 +131,16 @@ void TJobRunner::Plan(TCompanyStore& store) {
       if (shape.Periodic) next = FirstRunMoment(DecodeSchedule(job.At(3).Deref()), item.StartTime);
       store.PlanJob(item.JobId, next);
     } catch (const std::exception& e) {
-      store.FailQueuedJob(item.JobId, std::string("The job cannot be run: ") + e.what(), Clock());
+      std::string reason = std::string("The job cannot be run: ") + e.what();
+      if (!store.FailQueuedJob(item.JobId, reason, Clock())) continue;  // another runner got there first
       Note("job " + item.JobId + " failed: " + e.what());
+      if (unplannable) unplannable->push_back({item.JobId, 0, "failed", reason, {}, "failed", 0});
     }
   }
 }
 
-std::optional<TJobRunner::Outcome> TJobRunner::RunOne(TCompanyStore& store) {
-  Plan(store);
+std::optional<TJobRunner::Outcome> TJobRunner::RunOne(TCompanyStore& store, std::vector<Outcome>* unplannable) {
+  Plan(store, unplannable);
   double now = Clock();
   for (const std::string& jobId : store.FailAbandonedJobs(now, FOptions.MaxAttempts,
                                                          "The server stopped while the job ran, " +

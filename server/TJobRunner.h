@@ -61,14 +61,16 @@ class TJobRunner {
   // Makes the threads look at the queue now (after a submission).
   void Wake();
 
-  // On the calling thread: runs every job due now, one after the other, and answers each run.
+  // On the calling thread: runs every job due now, one after the other, and answers each run,
+  // and each job that failed because it cannot be run at all (RunNo 0).
   std::vector<Outcome> RunDue();
-  // Plans new jobs, then claims and runs one due job; nothing when none is due.
-  std::optional<Outcome> RunOne(TCompanyStore& store);
+  // Plans new jobs (a job that cannot be planned fails, and is added to `unplannable` when
+  // given), then claims and runs one due job; nothing when none is due.
+  std::optional<Outcome> RunOne(TCompanyStore& store, std::vector<Outcome>* unplannable = nullptr);
 
  private:
   double Clock() const;
-  void Plan(TCompanyStore& store);
+  void Plan(TCompanyStore& store, std::vector<Outcome>* unplannable);
   Outcome Execute(TCompanyStore& store, const TCompanyStore::ClaimedJob& job);
   void Loop(int index);
   void Note(const std::string& line) const;

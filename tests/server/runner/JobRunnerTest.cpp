@@ -128,7 +128,7 @@ TEST_F(JobRunner, AFaultyJobFailsAlone) {
   std::string otherProgram = Submit([](Variant& job) { SetEnv(job, 1, "ZELR99"); });
   Clock += Second;
   std::vector<TJobRunner::Outcome> outcomes = TJobRunner(RunnerOptions()).RunDue();
-  EXPECT_EQ(JobsOf(outcomes), (std::vector<std::string>{badStatus, empty, otherProgram}));
+  EXPECT_EQ(JobsOf(outcomes), (std::vector<std::string>{unreadable, badStatus, empty, otherProgram}));
   struct Case {
     std::string Job, Status, Reason;
   };

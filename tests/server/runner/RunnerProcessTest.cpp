@@ -154,12 +154,29 @@ TEST_F(Drain, RunsTheDueJobsAndPrintsThem) {
   EXPECT_EQ(printed["runs"][0]["files"].size(), 2u);
   EXPECT_EQ(printed["succeeded"], true);
 
+  // A job whose values are wrong and one that cannot even be read both fail the drain.
   std::string bad = Submit([](Variant& job) { job.At(2).At(6) = "maybe"; });
+  TCompanyStore::JobRecord garbage = *TCompanyStore(Database, false).ReadJob(good);
+  garbage.JobData = "not an array";
+  garbage.Status = "queued";
+  std::string unreadable = TCompanyStore(Database, false).AddJob(good.substr(0, 8), garbage);
   std::tie(code, output) = RunToEnd(command);
   EXPECT_EQ(code, 1) << output;
   printed = nlohmann::json::parse(output);
-  ASSERT_EQ(printed["runs"].size(), 1u) << "the done job is not run again";
-  EXPECT_EQ(printed["runs"][0]["job"], bad);
-  EXPECT_EQ(printed["runs"][0]["state"], "failed");
-  EXPECT_NE(printed["runs"][0]["reason"].get<std::string>().find("cost flag"), std::string::npos);
+  ASSERT_EQ(printed["runs"].size(), 2u) << "the done job is not run again";
+  EXPECT_EQ(printed["succeeded"], false);
+  struct Case {
+    std::string Job, Reason;
+  };
+  const Case cases[] = {{bad, "cost flag"}, {unreadable, "cannot be read"}};
+  for (const Case& c : cases) {
+    bool found = false;
+    for (const auto& run : printed["runs"]) {
+      if (run["job"] != c.Job) continue;
+      found = true;
+      EXPECT_EQ(run["state"], "failed");
+      EXPECT_NE(run["reason"].get<std::string>().find(c.Reason), std::string::npos) << run.dump();
+    }
+    EXPECT_TRUE(found) << c.Job;
+  }
 }
