@@ -250,7 +250,7 @@ class TfrmBaseOpt : public TfrmBaseGene {
   void ReadPortalSettings();
   // The value of a portal setting; nothing when the answer holds no value.
   std::optional<std::string> PortalSetting(const std::string& statement);
-  // The spec of the selected cycle style; raises EDateRuleError for a field out of range.
+  // The cycle of the selected style; raises EDateRuleError for a field out of range.
   TPeriodSpec PageSpec();
   void SelectCycleStyle(TPanel* shown, int left, int top, const std::string& required);
   void SelectCycleRange(const std::string& required);

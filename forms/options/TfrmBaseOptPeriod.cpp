@@ -291,11 +291,12 @@ TPeriodSchedule TfrmBaseOpt::PageSchedule() {
 }
 
 void TfrmBaseOpt::BuildPeriodSpec() {
+  // A field the page cannot give yet (an hourly interval being typed) leaves the spec unset;
+  // the submission checks the whole schedule again.
   try {
     PeriodSpec = EncodePeriodSpec(PageSpec());
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     PeriodSpec = Variant();
-    LogError(error.what());
   }
 }
 
