@@ -1,6 +1,7 @@
 // The periodic page: the schedule and date rules a periodic job carries, its first run, the
 // checks of the page's fields, the mirroring into the generation-time group and the preview.
 
+#include <cmath>
 #include <functional>
 
 #include "DateRuleEntry.h"
@@ -296,6 +297,19 @@ TEST_F(PeriodTest, DateRulesTravelWithTheJobAndGiveTheFirstRunsValues) {
   PressPeriodic();
   EXPECT_TRUE(Form->edChangeDate->GetChecked());
   EXPECT_EQ(Form->seDay1->GetText(), "-2");
+}
+
+// The hourly style has no first run date: the rules follow the day the job starts.
+TEST_F(PeriodTest, HourlyRulesFollowTheDayOfTheStart) {
+  Form->rbEveryHour->Click();
+  Form->edEveryHour->SetText("4");
+  Form->cbocondition->SetItemIndex(1);
+  Form->cboconditionChange(Form->cbocondition);
+  SetRule(Form->edChangeDate, Form->seDay1, Form->cboDay1, Form->cboDay2, Form->seDay2, 0, 0, 0, 2);
+  Form->miOKNoExit->Click();
+  ASSERT_EQ(Server->Jobs.size(), 1u);
+  const double start = LastJob()[0][11].ToDate();
+  EXPECT_EQ(LastJob()[2][3], Variant(DateToYMDStr(std::floor(start) + 2)));
 }
 
 TEST_F(PeriodTest, UntickedRulesLeaveTheTypedValues) {
