@@ -30,10 +30,16 @@ bool IsLowerHex(std::string_view text) {
 
 }  // namespace
 
-// A failed decoding writes an alert file below the installation folder: give it one of its own.
+// A failed decoding writes an alert file below the installation folder: give it one of its own,
+// removed when the run ends.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string folder = (std::filesystem::temp_directory_path() / ("kw-password-fuzz-" + std::to_string(::getpid()))).string();
+  static const std::string folder =
+      (std::filesystem::temp_directory_path() / ("kw-password-fuzz-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(folder);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
   std::string registry = folder + "/registry.reg";
   std::ofstream(registry) << "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\KWT\\Orvane]\n\"ClientPath\"=\"" << folder << "/\"\n";
   ::setenv("KW_REGISTRY_FILE", registry.c_str(), 1);

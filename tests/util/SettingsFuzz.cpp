@@ -25,10 +25,15 @@ void CheckWorkFolders(const TOrvaneIni& settings) {
 
 }  // namespace
 
-// One installation folder, named by a registry file of its own, holds both settings files.
+// One installation folder, named by a registry file of its own, holds both settings files; it is
+// removed when the run ends.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InstallFolder() = (std::filesystem::temp_directory_path() / ("kw-settings-fuzz-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(InstallFolder());
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(InstallFolder(), ignored);
+  });
   std::string registry = InstallFolder() + "/registry.reg";
   std::ofstream(registry) << "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\KWT\\Orvane]\n\"ClientPath\"=\""
                           << InstallFolder() << "\"\n\"ServerPath\"=\"" << InstallFolder() << "\"\n";

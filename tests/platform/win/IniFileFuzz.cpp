@@ -2,6 +2,7 @@
 // in a header exists, and every key its section lists is found again by name.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@
 namespace {
 
 const std::string& InputFile() {
-  static const std::string name = "/tmp/kw-ini-fuzz-" + std::to_string(::getpid()) + ".ini";
+  static const std::string name =
+      (std::filesystem::temp_directory_path() / ("kw-ini-fuzz-" + std::to_string(::getpid()) + ".ini")).string();
   return name;
 }
 
@@ -31,6 +33,16 @@ void CheckSection(const IniFile& ini, std::string_view section) {
 }
 
 }  // namespace
+
+// Each input is written to one file of the run, removed when the run ends.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  InputFile();
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove(InputFile(), ignored);
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
