@@ -51,7 +51,7 @@ for file in "$prefix"/bin/* "$lib"/*.so*; do
 done
 
 step "the installed programs tell their version"
-for program in appserver seed; do
+for program in kwhost appserver seed; do
   answer=$("$prefix/bin/$program" --version 2>&1) || fail "$program --version failed: $answer"
   [ "$answer" = "$program $version" ] || fail "$program --version answers '$answer'"
 done
