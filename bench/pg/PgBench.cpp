@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("report-job submissions, %d clients, %.1f s per run, every commit on disk\n", clients, seconds);
+  std::printf("latencies: the median and 99th percentile of the slowest server process\n");
   std::printf("%-11s %9s %10s %9s %10s %10s %8s\n", "engine", "processes", "jobs", "jobs/s", "p50 us", "p99 us",
               "failures");
   for (int processes = 1; processes <= 3; ++processes)
