@@ -61,6 +61,7 @@ const ClassInfo& TfrmBaseRpt::StaticClass() {
                                      .Method("btnQueryClick", &TfrmBaseRpt::btnQueryClick)
                                      .Method("btnDesignClick", &TfrmBaseRpt::btnDesignClick)
                                      .Method("btnWebDesignClick", &TfrmBaseRpt::btnWebDesignClick)
+                                     .Method("btnPeriodClick", &TfrmBaseRpt::btnPeriodClick)
                                      .Build();
   return info;
 }

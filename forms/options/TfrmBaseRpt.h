@@ -77,6 +77,8 @@ class TfrmBaseRpt : public TfrmBaseOpt {
   void btnQueryClick(TObject* sender);
   void btnDesignClick(TObject* sender);
   void btnWebDesignClick(TObject* sender);
+  // The periodic toggle: a periodic job has no immediate actions.
+  void btnPeriodClick(TObject* sender);
 
   // ---- Components ----
   TGroupBox* grpGenType = nullptr;

@@ -69,6 +69,11 @@ void TfrmBaseRpt::SetActionButtons(bool enabled) {
     if (button) button->SetEnabled(false);
 }
 
+void TfrmBaseRpt::btnPeriodClick(TObject* sender) {
+  TfrmBaseOpt::btnPeriodClick(sender);
+  SetActionButtons(!IsPeriodic());
+}
+
 // ---------------------------------------------------------------- shared steps
 
 // Logs the job with the server for this computer; the job identifier, or "ERROR".
@@ -85,14 +90,16 @@ std::string TfrmBaseRpt::SubmitForLog(bool) {
 bool TfrmBaseRpt::RunLibrary(const std::string& jobId) {
   try {
     const Variant values = Request.IsArray() && Request.HighBound() >= 2 ? Request[2] : Variant();
-    RunServerLibrary(jobId, ProgramID, JobDay(jobId) + "0001", 1, values, DatabaseName, ProgramKind, ServerClassName,
-                     UserID, CompanyID, ExtensionName);
-    return true;
+    // A library that could not produce the report answers false with its reason in the log: a
+    // failure as much as an exception, so nothing goes on to open a report that is not there.
+    if (RunServerLibrary(jobId, ProgramID, JobDay(jobId) + "0001", 1, values, DatabaseName, ProgramKind,
+                         ServerClassName, UserID, CompanyID, ExtensionName))
+      return true;
   } catch (const std::exception& error) {
     LogError(error.what());
-    ShowFailure("sFailedReason", "产生报表失败! 原因: ", true, false);
-    return false;
   }
+  ShowFailure("sFailedReason", "产生报表失败! 原因: ", true, false);
+  return false;
 }
 
 void TfrmBaseRpt::ShowFailure(const std::string& key, const std::string& defaultText, bool withLog,

@@ -1,0 +1,92 @@
+// The report layer's immediate actions on the assembly-order form: when they are offered, what
+// they log with the server, and how they end when the program's server library cannot produce
+// the report (no library is installed here): the reason is shown and nothing is opened.
+
+#include "ReportFixture.h"
+#include "TBitBtn.h"
+#include "TSpeedButton.h"
+
+namespace {
+
+// A queue manager and a browser that only count what they are asked to open.
+class TOpenCounter : public DispatchObject {
+ public:
+  explicit TOpenCounter(int& opened) {
+    Method("OpenReport", [&opened](std::span<Variant>) {
+      ++opened;
+      return Variant(0);
+    });
+    Method("Navigate", [&opened](std::span<Variant>) {
+      ++opened;
+      return Variant();
+    });
+  }
+};
+
+class ActionsTest : public ReportFixture {
+ protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    for (const char* id : {"VizidEzudedaD.Class1", "InternetExplorer.Application"})
+      ClassRegistry::Register(id, [this] { return std::make_shared<TOpenCounter>(Opened); });
+  }
+  void TearDown() override {
+    ReportFixture::TearDown();
+    for (const char* id : {"VizidEzudedaD.Class1", "InternetExplorer.Application"}) ClassRegistry::Unregister(id);
+  }
+  bool ShowedFailure() const {
+    for (const std::string& text : Dialogs)
+      if (text.starts_with("产生报表失败! 原因: ")) return true;
+    return false;
+  }
+  int Opened = 0;
+};
+
+TEST_F(ActionsTest, EachActionLogsTheJobAndStopsWhenNoReportWasProduced) {
+  struct Case {
+    const char* Button;
+    int ResultKind;  // design and web report take the logged job as the form's result
+  } cases[] = {{"btnQuery", 0}, {"btnDesign", 1}, {"btnWebDesign", 1}};
+  int64_t logged = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Button);
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Form->WantLog);
+    auto* button = static_cast<TBitBtn*>(Form->FindComponent(c.Button));
+    button->Click();
+    EXPECT_TRUE(ShowedFailure()) << testing::PrintToString(Dialogs);
+    EXPECT_EQ(Opened, 0);
+    EXPECT_TRUE(button->GetEnabled());
+    EXPECT_EQ(Form->ProgramKind, "R");
+    EXPECT_EQ(Form->ResultKind, c.ResultKind);
+    EXPECT_EQ(Store->JobCount(), ++logged);
+    if (c.ResultKind == 1) {
+      const std::optional<TCompanyStore::JobRecord> job = Store->ReadJob(VarToStr(Form->ResultValue));
+      ASSERT_TRUE(job);
+      EXPECT_EQ(job->Source, "Request1");
+    }
+    Form->Free();
+    Dialogs.clear();
+  }
+}
+
+TEST_F(ActionsTest, PeriodicJobsHaveNoImmediateActions) {
+  ASSERT_TRUE(Open());
+  Form->btnPeriod->Click();
+  ASSERT_TRUE(Form->btnPeriod->GetDown());
+  for (TBitBtn* button : {Form->btnQuery, Form->btnDesign, Form->btnWebDesign}) EXPECT_FALSE(button->GetEnabled());
+  Form->btnPeriod->Click();
+  ASSERT_FALSE(Form->btnPeriod->GetDown());
+  for (TBitBtn* button : {Form->btnQuery, Form->btnDesign, Form->btnWebDesign}) EXPECT_TRUE(button->GetEnabled());
+}
+
+TEST_F(ActionsTest, HostCommandsBeyondTwoCloseTheForm) {
+  ASSERT_TRUE(Open());
+  Form->HostAction(5);
+  Application->ProcessMessages();
+  Application->ProcessMessages();
+  EXPECT_FALSE(FAlive);
+  EXPECT_EQ(Store->JobCount(), 0);
+}
+
+}  // namespace
