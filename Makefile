@@ -2,6 +2,8 @@
 #   make test    the whole test suite, built with AddressSanitizer + UBSan
 #   make demo    the main job
 #   make bench   the benchmarks (optimised build)
+#   make install PREFIX=/opt/kwt   the product, installed (DESTDIR=/stage make install stages it)
+#   make package a Debian package of a release build, in $(REL_DIR)
 #   make fuzz    every libFuzzer program (targets named *_fuzz, Clang with ASan + UBSan), each for
 #                SECONDS (default 60): make fuzz SECONDS=300 (FUZZ_SECONDS is the same)
 JOBS ?= 2
@@ -12,7 +14,8 @@ FUZZ_DIR ?= build/fuzz
 SECONDS ?= 60
 FUZZ_SECONDS ?= $(SECONDS)
 
-.PHONY: deps test demo bench fuzz clean
+.PHONY: deps test demo bench fuzz clean install package
+PREFIX ?= /usr/local
 
 deps:
 	@scripts/install-deps
@@ -53,3 +56,11 @@ fuzz: deps $(FUZZ_DIR)/build.ninja
 
 clean:
 	rm -rf build
+
+install: deps $(REL_DIR)/build.ninja
+	cmake --build $(REL_DIR) -j $(JOBS)
+	cmake --install $(REL_DIR) --prefix $(PREFIX)
+
+package: deps $(REL_DIR)/build.ninja
+	cmake --build $(REL_DIR) -j $(JOBS)
+	cd $(REL_DIR) && cpack -G DEB
