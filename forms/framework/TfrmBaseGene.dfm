@@ -187,7 +187,6 @@ inherited frmBaseGene: TfrmBaseGene
         Name = 'Index1'
         Fields = 'NCONDITION;CREATOR;PROGRAMME'
       end>
-    IndexName = 'Index1'
     ProviderName = 'pvdConSave'
     RemoteServer = MainMidas
   end

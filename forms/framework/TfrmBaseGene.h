@@ -315,6 +315,8 @@ class TfrmBaseGene : public TKWForm {
   void SetSchemeViewStyle(int style);
   void ShowSchemeColumns();
   bool SchemeNameExists(const std::string& name, const TListItem* except) const;
+  // Makes the scheme of that name (as listed) the current row of the data set.
+  bool FindSchemeRow(const std::string& name);
 
   bool FClosePending = false;
 };

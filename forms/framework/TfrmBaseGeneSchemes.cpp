@@ -207,7 +207,10 @@ bool TfrmBaseGene::LoadSchemeList() {
   });
   try {
     CallMethod(ServerObject, "LoadTable", {Variant::ArrayOf({Variant(UserID), Variant(ProgramID)})});
+    // The rows are listed in any order (the list sorts itself); the index is put in force only to
+    // find a row, so that listing many schemes does not sort them first.
     ClientDataSet1->Close();
+    ClientDataSet1->SetIndexName("");
     ClientDataSet1->Open();
     GetDateFormatType();
     GetDateSeparator();
@@ -243,11 +246,15 @@ bool TfrmBaseGene::StoreScheme(const std::string& name, bool replace, bool keepR
   return true;
 }
 
+bool TfrmBaseGene::FindSchemeRow(const std::string& name) {
+  if (ClientDataSet1->GetIndexName() != "Index1") ClientDataSet1->SetIndexName("Index1");
+  return ClientDataSet1->FindKey({UIToData(Variant(name)), Variant(UserID), Variant(ProgramID)});
+}
+
 void TfrmBaseGene::btnOpenClick(TObject*) {
   TListItem* item = lstCondition ? lstCondition->GetSelected() : nullptr;
   if (!item || !ClientDataSet1 || !ClientDataSet1->GetActive()) return;
-  const std::vector<Variant> key{UIToData(Variant(item->GetCaption())), Variant(UserID), Variant(ProgramID)};
-  if (!ClientDataSet1->FindKey(key)) return;
+  if (!FindSchemeRow(item->GetCaption())) return;
   const std::string fields = ClientDataSet1->FieldByName("SCONDITION")->GetAsString();
   std::string values = VarToStr(DataToUI(Variant(ClientDataSet1->FieldByName("VCONDITION")->GetAsString())));
   // Servers that keep no date rules answer no such field.
@@ -308,8 +315,7 @@ void TfrmBaseGene::lstConditionEdited(TObject*, TListItem* item, std::string& te
     answer = error.what();
   }
   if (!answer.empty()) return refuse("sFailedRename", "更改方案名失败!", "\r" + answer);
-  if (!ClientDataSet1 || !ClientDataSet1->GetActive()) return;
-  if (!ClientDataSet1->FindKey({UIToData(Variant(old)), Variant(UserID), Variant(ProgramID)})) return;
+  if (!ClientDataSet1 || !ClientDataSet1->GetActive() || !FindSchemeRow(old)) return;
   ClientDataSet1->Edit();
   ClientDataSet1->FieldByName("NCONDITION")->SetValue(UIToData(Variant(text)));
   ClientDataSet1->Post();
