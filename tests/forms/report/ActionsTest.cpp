@@ -2,6 +2,10 @@
 // they log with the server, and how they end when the program's server library cannot produce
 // the report (no library is installed here): the reason is shown and nothing is opened.
 
+#include <httplib.h>
+
+#include <thread>
+
 #include "ReportFixture.h"
 #include "TBitBtn.h"
 #include "TSpeedButton.h"
@@ -87,6 +91,28 @@ TEST_F(ActionsTest, HostCommandsBeyondTwoCloseTheForm) {
   Application->ProcessMessages();
   EXPECT_FALSE(FAlive);
   EXPECT_EQ(Store->JobCount(), 0);
+}
+
+// The web report opens its address only when the report site answers it.
+TEST(WebSite, AnswersWhenAnHttpServerIsThere) {
+  httplib::Server site;
+  site.Get("/WebReport/Server/ReportView.aspx", [](const httplib::Request&, httplib::Response& answer) {
+    answer.set_content("viewer", "text/plain");
+  });
+  const int port = site.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&site] { site.listen_after_bind(); });
+  while (!site.is_running()) std::this_thread::yield();
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  std::string reason;
+  EXPECT_TRUE(WebSiteAnswers(BuildWebReportAddress(base + "/WebReport", {{"CompanyID", "KWT 01"}}), reason)) << reason;
+  // Any HTTP answer counts: the site is there, whatever it thinks of the page.
+  EXPECT_TRUE(WebSiteAnswers(base + "/missing", reason)) << reason;
+  site.stop();
+  serving.join();
+  EXPECT_FALSE(WebSiteAnswers(base + "/WebReport/Server/ReportView.aspx", reason));
+  EXPECT_FALSE(reason.empty());
+  EXPECT_FALSE(WebSiteAnswers("ftp://127.0.0.1/", reason));
 }
 
 }  // namespace

@@ -280,6 +280,14 @@ TEST_F(ReportLayerTest, DirectQueryFollowsTheServerAndTheProgramsRestriction) {
   EXPECT_TRUE(Form->btnDesign->GetEnabled());
 }
 
+TEST_F(ReportLayerTest, SchemesCoverTheConditionsFooterAndSignOff) {
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Form->SchemeFields,
+            "sp01.style;sp02.style;sp05.style;rg06.itemindex;cbo03.itemindex;chk04.checked;"
+            "edNoteID.text;edNote1.text;edNote2.text;edNote3.text;chkNoteEPPrint.checked;"
+            "edSignInID.text;edSignIn1.text;edSignIn2.text;edSignIn3.text;chkSignInEPPrint.checked;");
+}
+
 TEST(WebReportAddress, QueryValuesArePercentEncoded) {
   EXPECT_EQ(BuildWebReportAddress("http://127.0.0.1:8080/WebReport",
                                   {{"UserID", "U001"}, {"CompanyID", "KWT 01"}, {"IsPageBreak", "'N'"}, {"X", "a&b=c"}}),
