@@ -14,6 +14,7 @@
 #include "THostSetup.h"
 #include "TOrvaneIniC.h"
 #include "TOrvaneIniS.h"
+#include "THostObject.h"
 #include "TPluginLibrary.h"
 #include "TScenarioRunner.h"
 #include "Text.h"
@@ -175,13 +176,33 @@ int Show(const ShowOptions& options) {
 int Version(const std::string& pluginFile) {
   std::cout << "kwhost " << KW_VERSION_TEXT << std::endl;
   if (pluginFile.empty()) return ExitOk;
+  unsetenv("KW_UI_BACKEND");  // the form is made, never shown
   try {
     static TPluginLibrary* loaded = new TPluginLibrary(pluginFile);
     TControllerPtr controller = loaded->CreateController();
+    // The version text is the report form's, which Initialize makes; the form needs the host's
+    // services over the installation's company database for that.
+    const std::string database = SettingsDatabase();
+    if (database.empty()) {
+      std::cout << pluginFile << " (no version text: the form needs an installation; run kwhost setup)" << std::endl;
+      return ExitOk;
+    }
+    auto context = std::make_shared<THostContext>();
+    context->Store = std::make_shared<TCompanyStore>(database, false);
+    KwDispatch* host = ToKwDispatch(std::make_shared<THostObject>(context));
+    KwVariantSetDispatch(&controller->HostObject, host);
+    KwDispatchRelease(host);
+    KwVariant params;
+    KwVariantInit(&params);
+    ToKwVariant(Variant::ArrayOf({std::string("U001"), std::string("KWT01"), std::string("KWTDEMO"), int32_t{0}, std::string()}), params);
+    controller->vtbl->Initialize(controller.get(), &params);
+    KwVariantClear(&params);
     KwWideString text = nullptr;
     controller->vtbl->GetVersionText(controller.get(), &text);
-    std::cout << pluginFile << " " << FromKwWideString(text) << std::endl;
+    std::string versionText = FromKwWideString(text);
     KwWideStringFree(text);
+    if (!controller->vtbl->IsFormFreed(controller.get())) controller->vtbl->FreeForm(controller.get());
+    std::cout << pluginFile << " " << (versionText.empty() ? "(no version text)" : versionText) << std::endl;
   } catch (const std::exception& e) {
     Diagnose("plug-in: " + std::string(e.what()));
     return ExitEnvironment;

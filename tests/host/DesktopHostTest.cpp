@@ -169,3 +169,11 @@ TEST(DesktopHost, DateShortcutMovesByKeysAndTakesWithEnter) {
   TDateWindow window("2026xx01");
   EXPECT_EQ(window.Chosen(), QDate::currentDate().toString("yyyyMMdd").toStdString());
 }
+
+TEST(DesktopHost, VersionNamesTheHostAndThePlugin) {
+  TDesktopInstallation installation("936");
+  const TProgramRun run = RunProgram(BuildFile("kwhost"), {"--version", "--plugin", BuildFile("libZELR07C.so")});
+  EXPECT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_NE(run.Output.find("kwhost " KW_VERSION_TEXT "\n"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("libZELR07C.so 890607"), std::string::npos) << run.Output;
+}
