@@ -74,6 +74,7 @@ void TJobRunner::Note(const std::string& line) const {
 void TJobRunner::Start() {
   std::lock_guard lock(FLock);
   FStopping = false;
+  FStopReports = false;
   for (int i = 0; i < std::max(1, FOptions.Threads); ++i) FThreads.emplace_back([this, i] { Loop(i); });
 }
 
@@ -81,6 +82,7 @@ void TJobRunner::Stop() {
   {
     std::lock_guard lock(FLock);
     FStopping = true;
+    FStopReports = true;
   }
   FWake.notify_all();
   for (std::thread& thread : FThreads) thread.join();
@@ -182,10 +184,17 @@ TJobRunner::Outcome TJobRunner::Execute(TCompanyStore& store, const TCompanyStor
     // the read of its rows, and a write there could not see the commits of other runners.
     TCompanyStore leaseStore(FOptions.DatabasePath, false);
     request.Progress = [&](int64_t done, int64_t total) {
-      return leaseStore.RenewLease(job.JobId, FOwner, Clock() + lease, Percent(done, total));
+      return !FStopReports && leaseStore.RenewLease(job.JobId, FOwner, Clock() + lease, Percent(done, total));
     };
     TReportResult result = TAssemblyReport::Run(store, request);
     run.Files = result.Files;
+  } catch (const EReportStopped&) {
+    if (FStopReports && store.ReleaseJob(job.JobId, FOwner)) {
+      Note("job " + job.JobId + " given back unfinished: the runner is stopping");
+      return {job.JobId, job.RunNo, "stopped", {}, {}, "queued", 0};
+    }
+    outcome.RunStatus = "failed";
+    outcome.Reason = "The run lost its claim on the job";
   } catch (const std::exception& e) {
     outcome.RunStatus = "failed";
     outcome.Reason = e.what();

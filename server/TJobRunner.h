@@ -43,7 +43,7 @@ class TJobRunner {
   struct Outcome {
     std::string JobId;
     int RunNo = 0;
-    std::string RunStatus;  // "done" or "failed"
+    std::string RunStatus;  // "done", "failed", or "stopped" (given back unfinished)
     std::string Reason;
     std::vector<std::string> Files;
     std::string JobStatus;  // the job's state afterwards ("queued" again for a periodic job's next run)
@@ -55,7 +55,8 @@ class TJobRunner {
   TJobRunner(const TJobRunner&) = delete;
   TJobRunner& operator=(const TJobRunner&) = delete;
 
-  // Starts the runner threads; Stop (also the destructor) lets the running reports finish.
+  // Starts the runner threads. Stop (also the destructor) stops the running reports and gives
+  // their jobs back to the queue, due as before, for the next runner.
   void Start();
   void Stop();
   // Makes the threads look at the queue now (after a submission).
@@ -81,5 +82,6 @@ class TJobRunner {
   std::mutex FLock;
   std::condition_variable FWake;
   bool FStopping = false;
+  std::atomic<bool> FStopReports{false};
   int FWakeCount = 0;
 };

@@ -157,7 +157,8 @@ bool TReportSite::SignedIn(const httplib::Request& request, httplib::Response& r
   std::string target = request.path;
   if (!request.params.empty()) {
     std::string query;
-    for (const auto& [name, value] : request.params) query += (query.empty() ? "?" : "&") + name + "=" + value;
+    for (const auto& [name, value] : request.params)
+      query += (query.empty() ? "?" : "&") + UrlEncode(name) + "=" + UrlEncode(value);
     target += query;
   }
   response.set_redirect("/login?next=" + UrlEncode(target));

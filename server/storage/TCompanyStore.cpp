@@ -860,6 +860,15 @@ bool TCompanyStore::FinishRun(const std::string& jobId, const std::string& owner
   return true;
 }
 
+bool TCompanyStore::ReleaseJob(const std::string& jobId, const std::string& owner) {
+  SqliteStatement update = FDb.Prepare(
+      "UPDATE JOB_QUEUE SET STATUS = 'queued', LEASE_OWNER = NULL, LEASE_UNTIL = 0, ATTEMPTS = max(ATTEMPTS - 1, 0), "
+      "PROGRESS = '' WHERE JOB_NO = ?1 AND STATUS = 'running' AND LEASE_OWNER = ?2");
+  update.Bind(1, JobNumber(jobId)).Bind(2, owner);
+  update.Run();
+  return FDb.Changes() > 0;
+}
+
 bool TCompanyStore::CancelJob(const std::string& jobId) {
   SqliteStatement update = FDb.Prepare(
       "UPDATE JOB_QUEUE SET STATUS = 'cancelled', NEXT_RUN = NULL WHERE JOB_NO = ?1 AND STATUS = 'queued'");

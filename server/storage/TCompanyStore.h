@@ -133,6 +133,9 @@ class TCompanyStore {
   // job's next run at `nextRun` (> 0). False when the lease was lost meanwhile.
   bool FinishRun(const std::string& jobId, const std::string& owner, const JobRun& run, const std::string& status,
                  double nextRun);
+  // Gives a claimed run back unfinished (its runner is stopping): the job waits again, due as
+  // before, and the interrupted claim does not count as an attempt. False when the lease was lost.
+  bool ReleaseJob(const std::string& jobId, const std::string& owner);
   // A queued job becomes "cancelled"; false for a job in any other state.
   bool CancelJob(const std::string& jobId);
   std::optional<JobState> ReadJobState(const std::string& jobId);

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "FontCacheLeaks.h"
 #include "RunnerFixture.h"
@@ -213,4 +214,41 @@ TEST_F(JobRunner, AReportShowsItsProgressWhileItRuns) {
   ASSERT_TRUE(std::regex_match(seen.back(), counts, std::regex("rows ([0-9]+) of ([0-9]+)"))) << seen.back();
   EXPECT_EQ(counts[1], counts[2]);
   EXPECT_EQ(State(job).Progress, "") << "a finished job shows no progress";
+}
+
+// Stopping the runner stops a long report at once and gives its job back unfinished: no file,
+// no recorded run, and the next runner runs it in full.
+namespace {
+
+class LongJobRunner : public RunnerFixture {
+ protected:
+  LongJobRunner() : RunnerFixture(3000) {}
+};
+
+}  // namespace
+
+TEST_F(LongJobRunner, StoppingGivesARunningJobBack) {
+  std::string job = Submit([](Variant& job) {
+    job.At(2).At(2) = Variant::ArrayOf({std::string(1, '\x04'), "", ""});
+    job.At(2).At(5) = Variant::ArrayOf({int32_t{4}, "all"});
+  });
+  TJobRunner::Options options = RunnerOptions();
+  options.Clock = nullptr;
+  options.Threads = 1;
+  TJobRunner runner(options);
+  runner.Start();
+  TCompanyStore store(Database, false);
+  for (int i = 0; i < 600 && store.ReadJobState(job)->Progress.empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(store.ReadJobState(job)->Progress.empty()) << "the report did not get going";
+  runner.Stop();
+  EXPECT_EQ(State(job).Status, "queued");
+  EXPECT_TRUE(store.JobRuns(job).empty());
+  EXPECT_FALSE(std::filesystem::exists(Folder / ("Reports/" + job + ".pdf")));
+
+  Clock = Now();
+  std::vector<TJobRunner::Outcome> outcomes = TJobRunner(RunnerOptions()).RunDue();
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].RunStatus, "done");
+  EXPECT_EQ(store.JobRuns(job).size(), 1u);
 }
