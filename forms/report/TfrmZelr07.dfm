@@ -3,6 +3,12 @@ inherited frmZelr07: TfrmZelr07
   Height = 487
   Caption = 'frmZelr07'
   OnCreate = FormCreate
+  inherited pnlCondition: TPanel
+    Height = 417
+    inherited lstCondition: TListView
+      Height = 370
+    end
+  end
   inherited pgOption: TExtPageControl
     Width = 411
     Height = 417
