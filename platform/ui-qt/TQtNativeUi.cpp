@@ -25,7 +25,7 @@
 
 namespace {
 
-// How often a running loop delivers posted work and asks whether it is done.
+// How often posted work is delivered and a running loop asks whether it is done.
 constexpr int IdleIntervalMs = 10;
 
 bool CanStartApplication() {
@@ -54,7 +54,13 @@ TQtNativeUi* TQtNativeUi::Instance() {
   return instance;
 }
 
-TQtNativeUi::TQtNativeUi() { qApp->installEventFilter(this); }
+// Posted work is done from whatever loop runs: the host's own, a dialog's, or RunLoop.
+TQtNativeUi::TQtNativeUi() {
+  qApp->installEventFilter(this);
+  auto* idle = new QTimer(this);
+  QObject::connect(idle, &QTimer::timeout, this, [this] { IdleAll(); });
+  idle->start(IdleIntervalMs);
+}
 
 KwWidget TQtNativeUi::Create(const KwNativeEvents* events, KwWidget parent, int kind, const char* name) {
   Entry entry;
@@ -306,12 +312,11 @@ void TQtNativeUi::IdleAll() {
 void TQtNativeUi::RunLoop(int (*done)(void*), void* context) {
   if (done(context)) return;
   QEventLoop loop;
-  QTimer idle;
-  QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
-    IdleAll();
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
     if (done(context)) loop.quit();
   });
-  idle.start(IdleIntervalMs);
+  check.start(IdleIntervalMs);
   loop.exec();
 }
 

@@ -250,7 +250,11 @@ void BackendBridge::Invalidate(TControl& control) { FDirty.insert(&control); }
 
 void BackendBridge::ShowForm(TForm& form, bool modal) {
   if (modal && !Application->GetModalDriver())
-    Application->SetModalDriver([this](TForm& shown) { RunModal(shown); });
+    Application->SetModalDriver([this](TForm& shown) {
+      if (&CurrentBackend() != this)
+        throw EModalError("ShowModal of " + shown.GetName() + ": no modal driver is installed, so nothing could ever close it");
+      RunModal(shown);
+    });
   Sync();
   FNative.ShowForm(WidgetOf(form), modal);
   if (TWinControl* focused = form.Focus().FocusedControl()) FNative.SetFocus(WidgetOf(*focused));

@@ -60,7 +60,7 @@ typedef struct KwNativeEvents {
   void (*Chosen)(void* context, KwWidget widget, int index);
   // The user asked to close a form (its frame's close button).
   void (*Close)(void* context, KwWidget form);
-  // After the events the loop took in one go; posted work is done here.
+  // Called regularly (every few milliseconds) from whatever event loop runs; posted work is done here.
   void (*Idle)(void* context);
 } KwNativeEvents;
 
@@ -91,7 +91,7 @@ typedef struct KwNativeUi {
   void (*TextExtent)(const KwNativeFont* font, const char* text, int* width, int* height);
   // Draws text with its top-left at (x, y) onto pixels, in the font's colour.
   void (*DrawText)(uint32_t* pixels, int width, int height, int x, int y, const KwNativeFont* font, const char* text);
-  // Runs the loop until done(context) answers non-zero; done is asked after every Idle.
+  // Runs an event loop until done(context) answers non-zero; done is asked every few milliseconds.
   void (*RunLoop)(int (*done)(void* context), void* context);
   void (*ProcessEvents)(void);
   void (*Beep)(void);
