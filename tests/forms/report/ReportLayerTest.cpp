@@ -15,6 +15,7 @@
 #include "TKirMaskEdit.h"
 #include "TKwEdit.h"
 #include "TSelectPanel.h"
+#include "TGroupBox.h"
 #include "TStrings.h"
 
 using json = nlohmann::json;
@@ -295,6 +296,30 @@ TEST(WebReportAddress, QueryValuesArePercentEncoded) {
             "&X=a%26b%3Dc");
   EXPECT_EQ(BuildWebReportAddress("http://h", {{"Culture", "zh-CHS"}, {"ExtName", ""}}),
             "http://h/Server/ReportView.aspx?Culture=zh-CHS&ExtName=");
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped English language files on an English installation: the report layer's and the
+// form's own texts, and a company without Minguo years keeps three date types after translation.
+TEST_F(ReportLayerTest, EnglishInstallationShowsTheLanguageFiles) {
+  FDir.Write("inst/OrvaneC.ini",
+             "[Server Information]\r\nComputerName=127.0.0.1\r\nServerPort=211\r\n[CodePage]\r\nUICodePage=437"
+             "\r\nDBCodePage=936\r\n");
+  for (const char* file : {"TfrmBaseGene.Lng", "TfrmBaseRpt.Lng", "TfrmZelr07.Lng"})
+    FDir.Write(std::string("inst/MultiLanguage/ENG/") + file,
+               ReadFileText(std::string(std::getenv("KW_SOURCE_DIR")) + "/language/MultiLanguage/ENG/" + file));
+  Store->SetSysInfo("KWT01", "SYS026", "2");
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Form->btnOk->GetCaption(), "Background");
+  EXPECT_EQ(Form->chk04->GetCaption(), "Print cost amounts");
+  EXPECT_EQ(Form->grpNote->GetCaption(), "Page footer");
+  EXPECT_EQ(Form->sp01->GetCaption(), "Assembly order No.");
+  ASSERT_EQ(Form->cboDateType->GetItems()->Count(), 3);
+  EXPECT_EQ(Form->cboDateType->GetItems()->Strings(0), "Gregorian YYYYMMDD");
+  EXPECT_EQ(Form->cboDateType->GetItemIndex(), 0);
 }
 
 }  // namespace
