@@ -100,6 +100,11 @@ void TJobRunner::Wake() {
 void TJobRunner::Loop(int index) {
   std::unique_ptr<TCompanyStore> store;
   while (true) {
+    int seen = 0;
+    {
+      std::lock_guard lock(FLock);
+      seen = FWakeCount;  // a wake while this look runs makes the next one come at once
+    }
     bool ran = false;
     try {
       if (!store) store = std::make_unique<TCompanyStore>(FOptions.DatabasePath, false);
@@ -111,7 +116,6 @@ void TJobRunner::Loop(int index) {
     std::unique_lock lock(FLock);
     if (FStopping) return;
     if (ran) continue;
-    int seen = FWakeCount;
     FWake.wait_for(lock, FOptions.PollInterval, [&] { return FStopping || FWakeCount != seen; });
     if (FStopping) return;
   }

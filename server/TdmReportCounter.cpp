@@ -131,6 +131,7 @@ Variant TdmReportCounter::Submit(const Variant& job, const std::string& source, 
     record.RequestKey = key;
     std::string jobId = FStore->AddJob(Today(), record);
     FLastError.clear();
+    if (FJobStored && source == "Request") FJobStored();
     return Variant(jobId);
   } catch (const std::exception& e) {
     FLastError = e.what();

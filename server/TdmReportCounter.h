@@ -36,6 +36,9 @@ class TdmReportCounter : public DispatchObject {
   explicit TdmReportCounter(const std::string& databasePath, TCaller caller = {});
   ~TdmReportCounter() override;
 
+  // Called after each job Request stored (the job runner looks at the queue at once).
+  void OnJobStored(std::function<void()> hook) { FJobStored = std::move(hook); }
+
   // Failures of the database or of an argument reach the caller as automation errors.
   Variant Invoke(std::string_view name, InvokeKind kind, std::span<Variant> args) override;
 
@@ -59,6 +62,7 @@ class TdmReportCounter : public DispatchObject {
   void CheckUser(const std::string& userId, const char* what) const;
 
   TCaller FCaller;
+  std::function<void()> FJobStored;
   std::string SchemeCall(const char* what, const std::function<std::string()>& body);
 
   std::unique_ptr<TCompanyStore> FStore;

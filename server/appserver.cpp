@@ -135,9 +135,14 @@ int main(int argc, char** argv) {
   }
   if (options.Auth == TAppServerListener::TAuth::TrustedLoopback)
     Log("WARNING: --auth trusted-loopback: every local account can act as any user and company without a password");
-  auto factory = [database](const std::string& name, const TCaller& caller) -> DispatchPtr {
+  std::unique_ptr<TJobRunner> jobs;
+  if (!noRunner) jobs = std::make_unique<TJobRunner>(runner);
+  TJobRunner* wake = jobs.get();
+  auto factory = [database, wake](const std::string& name, const TCaller& caller) -> DispatchPtr {
     if (!SameText(name, TdmReportCounter::ProgId)) return nullptr;
-    return std::make_shared<TdmReportCounter>(database, caller);
+    auto counter = std::make_shared<TdmReportCounter>(database, caller);
+    if (wake) counter->OnJobStored([wake] { wake->Wake(); });
+    return counter;
   };
   TAppServerListener listener(options, factory, Log);
   try {
@@ -146,9 +151,7 @@ int main(int argc, char** argv) {
     Log("cannot listen on " + options.Address + ":" + std::to_string(options.Port) + ": " + e.what());
     return 1;
   }
-  std::unique_ptr<TJobRunner> jobs;
-  if (!noRunner) {
-    jobs = std::make_unique<TJobRunner>(runner);
+  if (jobs) {
     jobs->Start();
     Log("running jobs with " + std::to_string(runner.Threads) + " threads; reports in " + runner.ReportFolder);
   }

@@ -252,3 +252,18 @@ TEST_F(LongJobRunner, StoppingGivesARunningJobBack) {
   EXPECT_EQ(outcomes[0].RunStatus, "done");
   EXPECT_EQ(store.JobRuns(job).size(), 1u);
 }
+
+// A submission wakes the runner threads: a job to run at once does not wait for the next look.
+TEST_F(JobRunner, ASubmissionWakesTheRunner) {
+  TJobRunner::Options options = RunnerOptions();
+  options.Clock = nullptr;
+  options.PollInterval = std::chrono::hours(1);
+  TJobRunner runner(options);
+  runner.Start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the threads have looked and wait
+  Server.OnJobStored([&] { runner.Wake(); });
+  std::string job = Submit([](Variant& job) { SetEnv(job, 10, int32_t{1}); });
+  for (int i = 0; i < 300 && State(job).Status != "done"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(State(job).Status, "done");
+  runner.Stop();
+}
