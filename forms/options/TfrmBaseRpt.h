@@ -139,7 +139,8 @@ class TfrmBaseRpt : public TfrmBaseOpt {
   void SetActionButtons(bool enabled);
 
   // The immediate actions.
-  std::string SubmitForLog(bool always);
+  std::string SubmitForLog();
+  void ShowRefusal();
   bool RunLibrary(const std::string& jobId);
   void ShowFailure(const std::string& key, const std::string& defaultText, bool withLog, bool convertDefault);
   void OpenInQueueManager(const std::string& jobId);

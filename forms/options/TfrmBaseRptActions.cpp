@@ -77,7 +77,7 @@ void TfrmBaseRpt::btnPeriodClick(TObject* sender) {
 // ---------------------------------------------------------------- shared steps
 
 // Logs the job with the server for this computer; the job identifier, or "ERROR".
-std::string TfrmBaseRpt::SubmitForLog(bool) {
+std::string TfrmBaseRpt::SubmitForLog() {
   Request = VarFromCodePage(Request, RequestCodePage);
   try {
     return VarToStr(CallMethod(ServerObject, "Request1", {Request, Variant(ComputerNameText())}));
@@ -85,6 +85,17 @@ std::string TfrmBaseRpt::SubmitForLog(bool) {
     LogError(error.what());
     return "ERROR";
   }
+}
+
+// The server refused to log the job: its reason, when it can still give one.
+void TfrmBaseRpt::ShowRefusal() {
+  std::string reason;
+  try {
+    reason = VarToStr(CallMethod(ServerObject, "ErrorDescript"));
+  } catch (const std::exception& error) {
+    LogError(error.what());
+  }
+  ShowMessageCode(VarToStr(TextToUI(Variant("E;000013;" + reason))));
 }
 
 bool TfrmBaseRpt::RunLibrary(const std::string& jobId) {
@@ -136,7 +147,7 @@ void TfrmBaseRpt::btnQueryClick(TObject*) {
     if (btnQuery) btnQuery->SetEnabled(true);
   });
   if (!BuildRequest()) return;
-  const std::string jobId = WantLog ? SubmitForLog(true) : std::string();
+  const std::string jobId = WantLog ? SubmitForLog() : std::string();
   if (WantLog) Request = VarToCodePage(Request, RequestCodePage);
   if (!RunLibrary(jobId)) return;
   std::string bare = MessageTexts;
@@ -152,7 +163,7 @@ void TfrmBaseRpt::btnDesignClick(TObject*) {
     if (btnDesign) btnDesign->SetEnabled(true);
   });
   if (!BuildRequest()) return;
-  std::string jobId = SubmitForLog(true);
+  const std::string jobId = SubmitForLog();
   if (!SameText(jobId, "ERROR")) {
     ResultKind = 1;
     ResultValue = Variant(jobId);
@@ -160,7 +171,7 @@ void TfrmBaseRpt::btnDesignClick(TObject*) {
     OptionsPacked = false;
     if (!RunLibrary(jobId)) return;
   } else {
-    ShowMessageCode(VarToStr(TextToUI(Variant("E;000013;" + VarToStr(CallMethod(ServerObject, "ErrorDescript"))))));
+    ShowRefusal();
   }
   try {
     Variant id(jobId);
@@ -204,7 +215,7 @@ void TfrmBaseRpt::btnWebDesignClick(TObject*) {
     if (btnWebDesign) btnWebDesign->SetEnabled(true);
   });
   if (!BuildRequest()) return;
-  std::string jobId = SubmitForLog(true);
+  const std::string jobId = SubmitForLog();
   if (!SameText(jobId, "ERROR")) {
     ResultKind = 1;
     ResultValue = Variant(jobId);
@@ -213,7 +224,7 @@ void TfrmBaseRpt::btnWebDesignClick(TObject*) {
     ProgramKind = "CR";
     if (!RunLibrary(jobId)) return;
   } else {
-    ShowMessageCode(VarToStr(TextToUI(Variant("E;000013;" + VarToStr(CallMethod(ServerObject, "ErrorDescript"))))));
+    ShowRefusal();
   }
   try {
     Variant id(jobId);
