@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "DateRuleEntry.h"
+#include "TField.h"
+#include "TwwClientDataSet.h"
 #include "TKirListView.h"
 #include "TKirMaskEdit.h"
 #include "TListItem.h"
@@ -211,6 +213,39 @@ TEST_F(SchemeFormTest, KeptRulesFollowTheDayTheSchemeIsOpened) {
   EXPECT_EQ(later->edDate->GetText(), "2024/05/01");
   EXPECT_EQ(later->spDates->BeginEdit()->GetText(), "2024/01/02");
   EXPECT_EQ(later->spDates->EndEdit()->GetText(), "2024/06/30");
+}
+
+// A report object of a server that keeps no date rules: its rows end at the creation date.
+class TOlderServer : public DispatchObject {
+ public:
+  explicit TOlderServer(const std::string& path) : FServer(std::make_shared<TdmReportCounter>(path)) {
+    for (const char* name : {"LoadTable", "InsertConTable", "DeleteConTable", "ChangeConName"})
+      Method(name, [this, name](std::span<Variant> args) { return FServer->Invoke(name, InvokeKind::Method, args); });
+    Method("AS_GetRecords", [this](std::span<Variant> args) {
+      Variant packet = FServer->Invoke("AS_GetRecords", InvokeKind::Method, args);
+      packet[0].Redim(5);
+      for (int i = 0; i <= packet[1].HighBound(); ++i) packet[1][i].Redim(5);
+      return packet;
+    });
+  }
+
+ private:
+  std::shared_ptr<TdmReportCounter> FServer;
+};
+
+TEST_F(SchemeFormTest, ServerWithoutKeptRulesOpensTheStoredDates) {
+  const std::string path = DatabasePath();
+  ClassRegistry::Register(TfrmSchemeGene::ServerName, [path] { return std::make_shared<TOlderServer>(path); });
+  TfrmSchemeGene* form = OpenForm();
+  form->edDate->SetText("2024/01/15");
+  form->SchemeDateEntries.Add(Entry("edDate", false, Follow(-1, TDateRuleUnit::Month, TDateRuleMode::FirstDay)));
+  ASSERT_TRUE(form->StoreScheme("rolling", false, true)) << form->SchemeError;
+
+  TfrmSchemeGene* later = OpenForm();
+  ASSERT_EQ(later->ClientDataSet1->FindField("DCONDITION"), nullptr);
+  later->Day = EncodeDate(2024, 6, 10);
+  OpenScheme(later, "rolling");
+  EXPECT_EQ(later->edDate->GetText(), "2023/12/01");
 }
 
 TEST_F(SchemeFormTest, RenamingChecksTheNewName) {
