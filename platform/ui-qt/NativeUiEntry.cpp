@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <map>
+
 #include "NativeUiEntry.h"
 #include "QtMapping.h"
 #include "TQtNativeUi.h"
@@ -63,7 +65,11 @@ void SetWindowState(KwWidget form, int state) {
 }
 
 void TextExtent(const KwNativeFont* font, const char* text, int* width, int* height) {
-  const QFontMetrics metrics(FontOf(*font));
+  static std::map<const QFont*, QFontMetrics> measures;  // FontOf's fonts live as long as the program
+  const QFont& qfont = FontOf(*font);
+  auto found = measures.find(&qfont);
+  if (found == measures.end()) found = measures.emplace(&qfont, QFontMetrics(qfont)).first;
+  const QFontMetrics& metrics = found->second;
   *width = metrics.horizontalAdvance(QString::fromUtf8(text ? text : ""));
   *height = metrics.height();
 }

@@ -150,7 +150,7 @@ void TQtNativeUi::Destroy(KwWidget widget) {
   if (found == FEntries.end()) return;
   if (QWidget* shown = found->Widget) {
     FIds.remove(shown);
-    shown->hide();
+    if (shown->isVisible()) shown->hide();
     // Later: the widget may be the one whose event is being handled.
     shown->deleteLater();
   }

@@ -445,6 +445,11 @@ void BackendBridge::Sync() {
     auto found = FShown.find(control);
     if (found == FShown.end() || !found->second.Control) continue;
     TControl& alive = *found->second.Control;
+    // What nobody can see is painted when it shows.
+    if (!alive.Showing()) {
+      FDirty.insert(control);
+      continue;
+    }
     if (found->second.Kind == kwwImage) PushImage(alive, found->second.Widget);
     if (found->second.Kind == kwwButton) PushGlyph(alive, found->second.Widget);
     if (auto* check = dynamic_cast<TButtonControl*>(&alive); check && found->second.Kind == kwwRadio)
