@@ -87,20 +87,27 @@ std::string Escaped(const std::string& text) {
 
 void WriteWidget(const TControl& control, std::string& ui, int& count, int& serial) {
   ++count;
-  const std::string name = control.GetName().empty() ? "w" + std::to_string(serial++) : control.GetName();
-  const char* cls = QtClassOf(control);
-  ui += "<widget class=\"" + std::string(cls) + "\" name=\"" + Escaped(name) + "\">";
-  ui += "<property name=\"geometry\"><rect><x>" + std::to_string(control.GetLeft()) + "</x><y>" +
-        std::to_string(control.GetTop()) + "</y><width>" + std::to_string(control.GetWidth()) + "</width><height>" +
-        std::to_string(control.GetHeight()) + "</height></rect></property>";
-  const std::string text = Escaped(control.GetText());
-  const std::string kind = cls;
-  if (kind == "QGroupBox") ui += "<property name=\"title\"><string>" + text + "</string></property>";
-  else if (kind != "QWidget" && kind != "QComboBox" && kind != "QListWidget" && kind != "QTreeWidget")
-    ui += "<property name=\"text\"><string>" + text + "</string></property>";
+  std::string name = control.GetName();
+  if (name.empty()) name = std::string("w").append(std::to_string(serial++));
+  const std::string kind = QtClassOf(control);
+  for (const std::string& piece : {std::string("<widget class=\""), kind, std::string("\" name=\""), Escaped(name),
+                                   std::string("\"><property name=\"geometry\"><rect><x>")})
+    ui.append(piece);
+  for (const std::string& piece :
+       {std::to_string(control.GetLeft()), std::string("</x><y>"), std::to_string(control.GetTop()),
+        std::string("</y><width>"), std::to_string(control.GetWidth()), std::string("</width><height>"),
+        std::to_string(control.GetHeight()), std::string("</height></rect></property>")})
+    ui.append(piece);
+  const bool titled = kind == "QGroupBox";
+  const bool texted = kind != "QWidget" && kind != "QComboBox" && kind != "QListWidget" && kind != "QTreeWidget";
+  if (titled || texted) {
+    ui.append(titled ? "<property name=\"title\"><string>" : "<property name=\"text\"><string>");
+    ui.append(Escaped(control.GetText()));
+    ui.append("</string></property>");
+  }
   if (auto* parent = dynamic_cast<const TWinControl*>(&control))
     for (int i = 0; i < parent->ControlCount(); ++i) WriteWidget(*parent->Controls(i), ui, count, serial);
-  ui += "</widget>";
+  ui.append("</widget>");
 }
 
 // The .ui form equivalent to the form: every control a widget of its kind, nested as it is.
