@@ -32,6 +32,7 @@ struct TAppServerListener::State {
   std::unique_ptr<asio::io_context> Io;
   std::unique_ptr<asio::ip::tcp::acceptor> Acceptor;
   std::unique_ptr<asio::executor_work_guard<asio::io_context::executor_type>> Work;
+  std::unique_ptr<asio::thread_pool> Calls;
   std::vector<std::thread> Threads;
   std::atomic<size_t> Clients{0};
   std::mutex Lock;
@@ -179,26 +180,41 @@ class Session : public std::enable_shared_from_this<Session> {
       return Refuse(e.what());
     }
     FBody.clear();
+    bool sessionCall = SameText(call.Object, WireSessionObject);
+    if (!sessionCall) {
+      // Settled here, on the connection's strand, where the log-in timer reads the caller too.
+      try {
+        Authorize(call.Session);
+      } catch (const std::exception& e) {
+        return Send(ErrorFrame(e.what()), false);
+      }
+    }
+    // The call may wait long (for a commit to reach the disk, for a password hash): it runs on
+    // the call threads, so that the listener's threads go on serving the other connections. The
+    // tracked executor keeps the listener running until the answer is on its way.
+    auto back = asio::prefer(FSocket.get_executor(), asio::execution::outstanding_work.tracked);
+    asio::post(*FState->Calls, [self = shared_from_this(), call = std::move(call), sessionCall, back]() mutable {
+      std::string frame = self->Answer(call, sessionCall);
+      asio::post(back, [self, frame = std::move(frame)]() mutable { self->Send(std::move(frame), false); });
+    });
+  }
+
+  // Carries out a call and answers its encoded reply; runs on a call thread.
+  std::string Answer(WireCall& call, bool sessionCall) {
     WireReply reply;
     try {
-      if (SameText(call.Object, WireSessionObject)) {
-        reply.Result = SessionCall(call);
-      } else {
-        Authorize(call.Session);
-        reply = Invoke(call);
-      }
+      if (sessionCall) reply.Result = SessionCall(call);
+      else reply = Invoke(call);
     } catch (const std::exception& e) {
       reply = WireReply{true, e.what(), {}, {}};
     } catch (...) {
       reply = WireReply{true, "Unknown failure in " + call.Method, {}, {}};
     }
-    std::string frame;
     try {
-      frame = FState->Codec.EncodeReply(reply);
+      return FState->Codec.EncodeReply(reply);
     } catch (const std::exception& e) {
-      frame = ErrorFrame(std::string("The answer cannot be sent: ") + e.what());
+      return ErrorFrame(std::string("The answer cannot be sent: ") + e.what());
     }
-    Send(std::move(frame), false);
   }
 
   // Opens or closes a session; only the listener's own object answers these.
@@ -360,6 +376,7 @@ void TAppServerListener::Start() {
   s.Acceptor->bind(endpoint);
   s.Acceptor->listen();
   s.BoundPort = s.Acceptor->local_endpoint().port();
+  s.Calls = std::make_unique<asio::thread_pool>(std::max<size_t>(1, s.Opts.CallThreads ? s.Opts.CallThreads : s.Opts.MaxClients));
   s.Work = std::make_unique<asio::executor_work_guard<asio::io_context::executor_type>>(s.Io->get_executor());
   Accept(FState);
   for (size_t i = 0; i < std::max<size_t>(1, s.Opts.Workers); ++i) s.Threads.emplace_back([io = s.Io.get()] { io->run(); });
@@ -379,6 +396,9 @@ void TAppServerListener::Stop() {
   s.Work.reset();
   for (std::thread& thread : s.Threads) thread.join();
   s.Threads.clear();
+  // The listener's threads ran until every call in progress was answered; no call is left.
+  if (s.Calls) s.Calls->join();
+  s.Calls.reset();
   {
     std::lock_guard lock(s.Lock);
     s.Sessions.clear();

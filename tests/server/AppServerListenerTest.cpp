@@ -175,6 +175,25 @@ TEST(AppServerListener, ASlowClientHoldsNoWorkerAndIsDropped) {
   EXPECT_TRUE(slow.ClosedWithin(3s));
 }
 
+// A call that waits long (as one waiting for its commit) holds no thread that reads and writes
+// connections: with one such thread, other clients are answered meanwhile.
+TEST(AppServerListener, ALongCallHoldsNoWorker) {
+  TAppServerListener listener(TestOptions(), MakeTestObject);  // one worker thread
+  listener.Start();
+  auto sleeper = Client(listener.Port());
+  DispatchPtr sleeping = sleeper->AppServer();
+  auto pending = std::async(std::launch::async, [sleeping] { return sleeping->Call("Sleep", {int32_t{1500}}).ToString(); });
+  std::this_thread::sleep_for(100ms);
+  auto started = std::chrono::steady_clock::now();
+  std::vector<std::unique_ptr<TSocketConnection>> others;
+  for (int i = 0; i < 3; ++i) {
+    others.push_back(Client(listener.Port()));
+    EXPECT_EQ(others.back()->AppServer()->Call("Echo", {int32_t{i}}).ToInt(), i);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1000ms);
+  EXPECT_EQ(pending.get(), "slept");
+}
+
 // Once a frame has begun, its header is bound by the frame time-out too, not by the idle one.
 TEST(AppServerListener, APartialHeaderIsDroppedAtTheFrameTimeOut) {
   TAppServerListener listener(TestOptions(), MakeTestObject);  // frame 300 ms, idle 5 s
