@@ -216,8 +216,10 @@ bool TfrmBaseGene::CreateServerObject() {
 
 // The host's session with the application server; hosts without one answer nothing.
 std::string TfrmBaseGene::HostSessionToken() {
+  DispatchPtr host = HostObject.IsDispatch() ? HostObject.ToDispatch() : nullptr;
+  if (!host) return {};
   try {
-    return VarToStr(HostObject.ToDispatch()->Get("SessionToken"));
+    return VarToStr(host->Get("SessionToken"));
   } catch (const std::exception&) {
     return {};
   }

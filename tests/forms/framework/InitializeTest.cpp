@@ -94,4 +94,13 @@ TEST_F(RemoteInitializeTest, UnreachableServerShowsE000006) {
   EXPECT_TRUE(FormClosedItself());
 }
 
+// Without a host object there is no session token to present: the connection is tried without
+// one instead of calling through nothing.
+TEST_F(RemoteInitializeTest, NoHostObjectConnectsWithoutAToken) {
+  Form->HostObject = Variant();
+  EXPECT_FALSE(InitializeForm());
+  EXPECT_EQ(Form->MainMidas->Address(), "127.0.0.2");
+  EXPECT_TRUE(FormClosedItself());
+}
+
 }  // namespace
