@@ -224,7 +224,8 @@ class Session : public std::enable_shared_from_this<Session> {
     if (SameText(call.Method, "Open")) {
       if (call.Args.size() != 3) throw EOleException("Open takes the user, the company and the password");
       try {
-        std::string token = sessions->Open(VarToStr(call.Args[0]), VarToStr(call.Args[1]), VarToStr(call.Args[2]));
+        std::string token = sessions->Open(VarToStr(call.Args[0]), VarToStr(call.Args[1]), VarToStr(call.Args[2]),
+                                          FPeerAddress);
         FState->Note("session opened for " + VarToStr(call.Args[0]) + " from " + FPeer);
         return Variant(token);
       } catch (const ESessionRefused& e) {

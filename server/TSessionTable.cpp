@@ -8,9 +8,29 @@
 namespace {
 
 const char* const Refusal = "Log-in refused: unknown user or company, or wrong password";
+const char* const LockedOut = "Log-in refused: too many failed log-ins from this address; try again later";
 constexpr size_t MaxCredential = 256;
 
 }  // namespace
+
+// One log-in attempt of an address, counted from its start to its outcome; an attempt that ended
+// in a failure of the server, not of the caller, counts as neither.
+class TSessionTable::TAttempt {
+ public:
+  TAttempt(TSessionTable& table, const std::string& peer)
+      : FTable(table), FPeer(peer), FCounted(FTable.BeginAttempt(FPeer)) {}
+  TAttempt(const TAttempt&) = delete;
+  TAttempt& operator=(const TAttempt&) = delete;
+  ~TAttempt() {
+    if (FCounted) FTable.EndAttempt(FPeer, Outcome);
+  }
+  TOutcome Outcome = TOutcome::Unknown;
+
+ private:
+  TSessionTable& FTable;
+  const std::string& FPeer;
+  bool FCounted;
+};
 
 TSessionTable::TSessionTable(const std::string& databasePath, std::chrono::seconds lifetime)
     : FStore(std::make_unique<TCompanyStore>(databasePath, false)), FLifetime(lifetime) {
@@ -19,10 +39,14 @@ TSessionTable::TSessionTable(const std::string& databasePath, std::chrono::secon
 
 TSessionTable::~TSessionTable() = default;
 
-std::string TSessionTable::Open(const std::string& userId, const std::string& companyId, const std::string& password) {
+std::string TSessionTable::Open(const std::string& userId, const std::string& companyId, const std::string& password,
+                                const std::string& peer) {
+  TAttempt attempt(*this, peer);
   if (userId.empty() || userId.size() > MaxCredential || companyId.size() > MaxCredential ||
-      password.size() > MaxCredential)
+      password.size() > MaxCredential) {
+    attempt.Outcome = TOutcome::Failed;
     throw ESessionRefused(Refusal);
+  }
   std::optional<std::string> hash;
   bool company = false;
   {
@@ -33,7 +57,11 @@ std::string TSessionTable::Open(const std::string& userId, const std::string& co
   // The hash is checked even for an unknown user or company, so that the answer takes as long.
   static const std::string decoy = TPasswordHash::Make("decoy", TPasswordHash::TCost::Interactive);
   bool verified = TPasswordHash::Verify(hash ? *hash : decoy, password);
-  if (!hash || !company || !verified) throw ESessionRefused(Refusal);
+  if (!hash || !company || !verified) {
+    attempt.Outcome = TOutcome::Failed;
+    throw ESessionRefused(Refusal);
+  }
+  attempt.Outcome = TOutcome::Succeeded;
   std::string token = NewToken();
   auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(FLock);
@@ -58,6 +86,46 @@ std::optional<TCaller> TSessionTable::Find(const std::string& token) {
 void TSessionTable::Close(const std::string& token) {
   std::lock_guard lock(FLock);
   FSessions.erase(token);
+}
+
+void TSessionTable::SetLoginLimit(TLoginLimit limit) {
+  std::lock_guard lock(FLock);
+  FLimit = limit;
+}
+
+bool TSessionTable::BeginAttempt(const std::string& peer) {
+  if (peer.empty()) return false;
+  auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(FLock);
+  if (FLimit.Failures == 0) return false;
+  // Addresses with nothing left to remember are forgotten, so that the table stays small.
+  std::erase_if(FFailures, [&](const auto& entry) {
+    const Failures& f = entry.second;
+    return f.Checking == 0 && now >= f.LockedUntil && (f.Count == 0 || now - f.WindowStart > FLimit.Window);
+  });
+  Failures& failures = FFailures[peer];
+  if (now < failures.LockedUntil) throw ESessionRefused(LockedOut);
+  if (now - failures.WindowStart > FLimit.Window) failures.Count = 0;
+  // Attempts checked side by side must not get past the limit together.
+  if (failures.Count + failures.Checking >= FLimit.Failures) throw ESessionRefused(LockedOut);
+  ++failures.Checking;
+  return true;
+}
+
+void TSessionTable::EndAttempt(const std::string& peer, TOutcome outcome) {
+  auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(FLock);
+  Failures& failures = FFailures[peer];
+  --failures.Checking;
+  if (outcome == TOutcome::Succeeded) failures.Count = 0;
+  if (outcome != TOutcome::Failed) return;
+  if (failures.Count == 0 || now - failures.WindowStart > FLimit.Window) {
+    failures.Count = 0;
+    failures.WindowStart = now;
+  }
+  if (++failures.Count < FLimit.Failures) return;
+  failures.Count = 0;
+  failures.LockedUntil = now + FLimit.Lockout;
 }
 
 std::string TSessionTable::NewToken() {

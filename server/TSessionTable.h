@@ -1,7 +1,8 @@
 #pragma once
 // The sessions of an application server: opened with a user's password, named by a random
 // token, kept in memory (a restarted server forgets them and its clients log in again). A session
-// unused for longer than its lifetime ends. Safe to use from several threads.
+// unused for longer than its lifetime ends. Too many failed log-ins from one address within a
+// while shut that address out of logging in for a while. Safe to use from several threads.
 
 #include <chrono>
 #include <map>
@@ -22,6 +23,14 @@ class ESessionRefused : public std::runtime_error {
 
 class TSessionTable {
  public:
+  // After Failures failed log-ins from one address within Window, that address may not log in
+  // for Lockout (its attempts are refused without a look at the password). Failures 0: no limit.
+  struct TLoginLimit {
+    size_t Failures = 5;
+    std::chrono::milliseconds Window{std::chrono::minutes(1)};
+    std::chrono::milliseconds Lockout{std::chrono::minutes(5)};
+  };
+
   explicit TSessionTable(const std::string& databasePath,
                          std::chrono::seconds lifetime = std::chrono::hours(12));
   ~TSessionTable();
@@ -29,10 +38,14 @@ class TSessionTable {
   // Checks the password of a user of the company and answers a new session's token; raises
   // ESessionRefused with the same text whatever was wrong, so that a caller cannot learn which
   // user names exist.
-  std::string Open(const std::string& userId, const std::string& companyId, const std::string& password);
+  // The peer is the caller's address (empty: not known, and not limited); a locked-out address is
+  // refused with a text of its own.
+  std::string Open(const std::string& userId, const std::string& companyId, const std::string& password,
+                   const std::string& peer = {});
   // The caller of a live session, or nothing.
   std::optional<TCaller> Find(const std::string& token);
   void Close(const std::string& token);
+  void SetLoginLimit(TLoginLimit limit);
 
  private:
   struct Entry {
@@ -40,11 +53,29 @@ class TSessionTable {
     std::chrono::steady_clock::time_point LastUse;
   };
 
+  // The failed log-ins of one address: how many since the window began, how many attempts are
+  // being checked now, and until when the address is shut out.
+  struct Failures {
+    size_t Count = 0;
+    size_t Checking = 0;
+    std::chrono::steady_clock::time_point WindowStart;
+    std::chrono::steady_clock::time_point LockedUntil;
+  };
+  enum class TOutcome { Unknown, Failed, Succeeded };
+  class TAttempt;
+
   std::string NewToken();
+  // Counts an attempt of the address as being checked (false: the address is not limited), or
+  // raises when the address is shut out or its failures and the attempts being checked could
+  // reach the limit.
+  bool BeginAttempt(const std::string& peer);
+  void EndAttempt(const std::string& peer, TOutcome outcome);
 
   std::unique_ptr<TCompanyStore> FStore;
   std::chrono::seconds FLifetime;
   std::mutex FStoreLock;
   std::mutex FLock;
   std::map<std::string, Entry> FSessions;
+  TLoginLimit FLimit;
+  std::map<std::string, Failures> FFailures;
 };

@@ -2,6 +2,7 @@
 
 #include <asio.hpp>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -52,11 +53,13 @@ class Sessions : public ::testing::Test {
     ASSERT_NE(FOtherJob, "ERROR") << trusted.ErrorDescript();
   }
 
-  void Serve(TAppServerListener::TAuth auth = TAppServerListener::TAuth::Required) {
+  void Serve(TAppServerListener::TAuth auth = TAppServerListener::TAuth::Required,
+             TSessionTable::TLoginLimit loginLimit = {}) {
     TAppServerListener::Options options;
     options.Port = 0;
     options.Auth = auth;
     options.Sessions = std::make_shared<TSessionTable>(FDatabase);
+    options.Sessions->SetLoginLimit(loginLimit);
     options.LoginTimeout = 500ms;
     std::string database = FDatabase;
     FListener = std::make_unique<TAppServerListener>(options, [database](const std::string& name, const TCaller& caller) {
@@ -229,6 +232,80 @@ TEST_F(Sessions, ARepeatedRequestKeyAnswersTheFirstJob) {
   EXPECT_NE(others, first);
   EXPECT_EQ(server->Call("Request", {job, std::string(65, 'k')}).ToString(), "ERROR");
   EXPECT_EQ(TCompanyStore(FDatabase, false).JobCount(), 4);  // with U002's job of the fixture
+}
+
+bool LockedOut(const std::string& refusal) { return refusal.find("too many failed log-ins") != std::string::npos; }
+
+TEST_F(Sessions, AnAddressWithTooManyFailedLogInsIsShutOutForAWhile) {
+  Serve(TAppServerListener::TAuth::Required, {3, 1min, 1s});
+  for (int i = 0; i < 3; ++i) {
+    std::string refusal = ErrorOf([&] { Connection()->OpenSession("U001", "KWT01", "wrong"); });
+    EXPECT_NE(refusal.find("wrong password"), std::string::npos) << refusal;
+  }
+  // Even the right password is refused now, with a text that says why.
+  EXPECT_TRUE(LockedOut(ErrorOf([&] { LoggedIn(); })));
+  std::this_thread::sleep_for(1200ms);
+  EXPECT_EQ(LoggedIn()->Call("SQLType").ToInt(), TdmReportCounter::SqlTypeSqlite);
+}
+
+// How failed log-ins add up, address by address.
+TEST_F(Sessions, FailedLogInsCountPerAddressWithinTheWindow) {
+  struct Attempt {
+    const char* Peer;
+    const char* Password;
+    int PauseMs;  // before the attempt
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Attempt> Attempts;
+    bool LastLockedOut;
+  };
+  const Attempt wrong{"10.0.0.1", "wrong", 0};
+  const Case cases[] = {
+      {"the limit reached", {wrong, wrong, wrong, {"10.0.0.1", "demo-u001", 0}}, true},
+      {"another address is not shut out", {wrong, wrong, wrong, {"10.0.0.2", "demo-u001", 0}}, false},
+      {"a log-in in between starts the count anew",
+       {wrong, wrong, {"10.0.0.1", "demo-u001", 0}, wrong, wrong, {"10.0.0.1", "demo-u001", 0}}, false},
+      {"failures further apart than the window", {wrong, wrong, {"10.0.0.1", "wrong", 700}, {"10.0.0.1", "demo-u001", 0}}, false},
+      {"an unknown address is not limited", {{"", "wrong", 0}, {"", "wrong", 0}, {"", "wrong", 0}, {"", "demo-u001", 0}}, false},
+  };
+  for (const Case& c : cases) {
+    TSessionTable table(FDatabase);
+    table.SetLoginLimit({3, 500ms, 1min});
+    std::string refusal;
+    for (const Attempt& a : c.Attempts) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(a.PauseMs));
+      refusal.clear();
+      try {
+        table.Open("U001", "KWT01", a.Password, a.Peer);
+      } catch (const ESessionRefused& e) {
+        refusal = e.what();
+      }
+    }
+    EXPECT_EQ(LockedOut(refusal), c.LastLockedOut) << c.Name << ": " << refusal;
+    if (!c.LastLockedOut) EXPECT_EQ(refusal, "") << c.Name;
+  }
+}
+
+// Attempts checked side by side cannot get past the limit together: no more passwords are tried
+// than the limit allows.
+TEST_F(Sessions, ConcurrentLogInsOfAnAddressStayWithinTheLimit) {
+  TSessionTable table(FDatabase);
+  table.SetLoginLimit({4, 1min, 1min});
+  std::atomic<int> tried{0}, shutOut{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 12; ++i)
+    threads.emplace_back([&] {
+      try {
+        table.Open("U001", "KWT01", "wrong", "10.0.0.9");
+      } catch (const ESessionRefused& e) {
+        ++(LockedOut(e.what()) ? shutOut : tried);
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_LE(tried.load(), 4);
+  EXPECT_EQ(tried + shutOut, 12);
+  EXPECT_THROW(table.Open("U001", "KWT01", "demo-u001", "10.0.0.9"), ESessionRefused);
 }
 
 TEST(PasswordHash, VerifiesAtWhateverCostItWasMade) {
