@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <optional>
 
 #include "JsonVariant.h"
@@ -107,40 +110,117 @@ TEST_F(AssemblyOrderJob, StoredJobIsTheOneTheScenarioEntered) {
   }
 }
 
-// The shipped scenarios as the demo runs them, against this build.
-TEST(Demo, PrintsTheJobsTheServerStored) {
-  TTempFolder work;
-  const std::string script = std::string(std::getenv("KW_SOURCE_DIR")) + "/scripts/demo";
-  TProgramRun run = RunProgram("/bin/bash", {script, std::getenv("KW_BINARY_DIR"), "--work", work.Path()});
-  ASSERT_EQ(run.Status, 0) << run.Errors << run.Output;
-  const json printed = json::parse(run.Output);
-  ASSERT_EQ(printed["jobs"].size(), 2u);
-  ASSERT_EQ(printed["queue"].size(), 2u);
-  for (const json& job : printed["jobs"]) {
-    SCOPED_TRACE(job["scenario"].get<std::string>());
-    EXPECT_TRUE(job["stored"].get<bool>());
-    std::optional<json> stored = StoredJob(work.Path() + "/company.db", job["job"]);
-    ASSERT_TRUE(stored);
-    // The printed request is the stored one; only its two times are written as text there.
-    json request = job["request"];
-    for (int at : {6, 10}) request[0][at] = (*stored)[0][at];
-    EXPECT_EQ(request, *stored);
+// The month before the day: its first and last day as YYYYMMDD.
+std::pair<std::string, std::string> MonthBefore(const std::string& day) {
+  int year = std::stoi(day.substr(0, 4));
+  int month = std::stoi(day.substr(4, 2)) - 1;
+  if (month == 0) {
+    month = 12;
+    --year;
   }
-  const json& queued = printed["jobs"][0]["request"];
-  EXPECT_EQ(queued[0][13], "A");
-  EXPECT_EQ(queued[0][9], 0);
-  EXPECT_EQ(queued[2][0], json({R, "510120250101001", "510220251231009"}));
-  EXPECT_EQ(queued[2][1], json({R, "20250101", "20251231"}));
-  EXPECT_EQ(queued[2][2], json({R, "20250101", "20251231"}));
-  EXPECT_EQ(queued[2][3], json({2, "单据日期"}));
-  EXPECT_EQ(queued[2][4], json({1, "已审核"}));
-  EXPECT_EQ(queued[2][5], "Y");
-  EXPECT_EQ(queued[2][7][2], "F002");
-  const json& timed = printed["jobs"][1]["request"];
-  EXPECT_EQ(timed[0][9], 2);
-  EXPECT_EQ(timed[0][10], "2099-12-31 00:00:00");
-  EXPECT_EQ(timed[0][12], 3);
-  EXPECT_EQ(printed["queue"][1]["RUN_MODE"], 2);
+  const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int last = lengths[month - 1] + (month == 2 && leap ? 1 : 0);
+  char first[9], end[9];
+  std::snprintf(first, sizeof first, "%04d%02d01", year, month);
+  std::snprintf(end, sizeof end, "%04d%02d%02d", year, month, last);
+  return {first, end};
+}
+
+bool IsFile(const json& path) { return path.is_string() && std::filesystem::is_regular_file(path.get<std::string>()); }
+
+// The shipped scenarios as the demo runs them against this build, with the application server in
+// the plug-in's process (its jobs run by `appserver --drain`) and as a daemon (its runner).
+TEST(Demo, PrintsTheJobsTheServerStoredAndTheReportsItRan) {
+  for (const char* mode : {"", "--remote"}) {
+    SCOPED_TRACE(*mode ? mode : "in process");
+    TTempFolder work;
+    const std::string script = std::string(std::getenv("KW_SOURCE_DIR")) + "/scripts/demo";
+    std::vector<std::string> args = {script, std::getenv("KW_BINARY_DIR"), "--work", work.Path()};
+    if (*mode) args.push_back(mode);
+    TProgramRun run = RunProgram("/bin/bash", args);
+    ASSERT_EQ(run.Status, 0) << run.Errors << run.Output;
+    const json printed = json::parse(run.Output);
+    ASSERT_EQ(printed["jobs"].size(), 3u);
+    for (const json& job : printed["jobs"]) {
+      SCOPED_TRACE(job["scenario"].get<std::string>());
+      EXPECT_TRUE(job["stored"].get<bool>());
+      std::optional<json> stored = StoredJob(work.Path() + "/company.db", job["job"]);
+      ASSERT_TRUE(stored);
+      // The printed request is the stored one; only its two times are written as text there.
+      json request = job["request"];
+      for (int at : {6, 10}) request[0][at] = (*stored)[0][at];
+      EXPECT_EQ(request, *stored);
+    }
+    const json& queued = printed["jobs"][0]["request"];
+    EXPECT_EQ(queued[0][13], "A");
+    EXPECT_EQ(queued[0][9], 0);
+    EXPECT_EQ(queued[0][12], 3);  // PDF and web report
+    EXPECT_EQ(queued[2][0], json({R, "510120250101001", "510220251231009"}));
+    EXPECT_EQ(queued[2][1], json({R, "20250101", "20251231"}));
+    EXPECT_EQ(queued[2][2], json({R, "20250101", "20251231"}));
+    EXPECT_EQ(queued[2][3], json({2, "单据日期"}));
+    EXPECT_EQ(queued[2][4], json({1, "已审核"}));
+    EXPECT_EQ(queued[2][5], "Y");
+    EXPECT_EQ(queued[2][7][2], "F002");
+    const json& timed = printed["jobs"][1]["request"];
+    EXPECT_EQ(timed[0][9], 2);
+    EXPECT_EQ(timed[0][10], "2099-12-31 00:00:00");
+    EXPECT_EQ(timed[0][12], 3);
+
+    // The monthly job runs on the 1st at 06:00 and asks for the whole month before its run day.
+    const json& monthly = printed["jobs"][2];
+    const json& periodic = monthly["request"];
+    ASSERT_EQ(periodic.size(), 5u);
+    EXPECT_EQ(periodic[0][8], "r");
+    const std::string firstRun = periodic[0][10];
+    EXPECT_EQ(firstRun.substr(8), "01 06:00:00");
+    EXPECT_EQ(periodic[3][0], "Y");
+    EXPECT_EQ(periodic[3][1], "06:00");
+    EXPECT_EQ(periodic[3][2], json({2, {0, "1", "1"}}));
+    EXPECT_EQ(periodic[3][3][1], 0);
+    const std::string s = "\x03";
+    EXPECT_EQ(periodic[4][0], 2);
+    EXPECT_EQ(periodic[4][1], "0" + s + "sp02" + s + "Y" + s + "-1" + s + "1" + s + "1" + s + "0" + s + "Y" + s + "-1" +
+                                  s + "1" + s + "2" + s + "0" + s + "D" + s + "2");
+    const std::string runDay = firstRun.substr(0, 4) + firstRun.substr(5, 2) + firstRun.substr(8, 2);
+    const auto [from, to] = MonthBefore(runDay);
+    EXPECT_EQ(periodic[2][1], json({R, from, to}));
+    EXPECT_EQ(monthly["schedule"]["cycle"], "every 1 month(s) on day 1");
+    ASSERT_EQ(monthly["dateRules"].size(), 2u);
+    EXPECT_EQ(monthly["dateRules"][0]["from"], "first day of the month of run day -1 month(s)");
+    EXPECT_EQ(monthly["dateRules"][0]["to"], "last day of the month of run day -1 month(s)");
+    // The preview the page showed: the first run, then the first run's dates.
+    const json& preview = monthly["preview"];
+    ASSERT_TRUE(preview.is_array()) << run.Output;
+    const std::string slashed = runDay.substr(0, 4) + "/" + runDay.substr(4, 2) + "/" + runDay.substr(6, 2);
+    EXPECT_NE(std::find(preview.begin(), preview.end(), slashed + " 06:00"), preview.end()) << preview.dump();
+    const std::string range = from.substr(0, 4) + "/" + from.substr(4, 2) + "/" + from.substr(6, 2) + " ~ " +
+                              to.substr(0, 4) + "/" + to.substr(4, 2) + "/" + to.substr(6, 2);
+    EXPECT_NE(std::find(preview.begin(), preview.end(), "选择组合日期: " + range), preview.end()) << preview.dump();
+
+    // The queued job ran; its reports exist and its web report answers on the report site.
+    const json& reports = printed["reports"];
+    EXPECT_EQ(reports["job"], printed["jobs"][0]["job"]);
+    EXPECT_EQ(reports["state"], "done");
+    EXPECT_TRUE(IsFile(reports["pdf"])) << reports.dump();
+    EXPECT_TRUE(IsFile(reports["html"])) << reports.dump();
+    EXPECT_TRUE(reports["web"]["answered"].get<bool>()) << reports.dump();
+    EXPECT_EQ(printed.contains("drain"), *mode == '\0');
+
+    // Only the queued job was due; the timed and the monthly one wait in the queue.
+    std::map<std::string, std::string> states;
+    for (const json& entry : printed["queue"]) states[entry["JOB_ID"]] = entry["STATUS"];
+    EXPECT_EQ(states[printed["jobs"][1]["job"]], "queued");
+    EXPECT_EQ(states[printed["jobs"][2]["job"]], "queued");
+
+    // The direct query logged its job and wrote its report at once.
+    const json& direct = printed["directQuery"];
+    EXPECT_TRUE(direct["ok"].get<bool>()) << run.Errors;
+    EXPECT_EQ(states[direct["job"]], "logged");
+    ASSERT_FALSE(direct["files"].empty()) << direct.dump();
+    for (const json& file : direct["files"]) EXPECT_TRUE(IsFile(file)) << file;
+  }
 }
 
 }  // namespace
