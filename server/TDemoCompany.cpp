@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DateTime.h"
-#include "TCompanyStore.h"
+#include "TCompanyStorage.h"
 #include "Text.h"
 
 namespace {
@@ -50,7 +50,7 @@ const OrderType OrderTypes[] = {{"5101", "W01"}, {"5102", "W02"}, {"5103", "W01"
 
 // Message texts: type, number, simplified Chinese, traditional Chinese, English. "%s" takes the
 // arguments the forms pass.
-const TCompanyStore::MessageText Messages[] = {
+const TCompanyStorage::MessageText Messages[] = {
     {"E", "000001", "资料检查失败：%s", "資料檢查失敗：%s", "Check failed: %s"},
     {"E", "000005", "日期或时间不正确。%s%s", "日期或時間不正確。%s%s", "The date or time is not valid. %s%s"},
     {"E", "000006", "无法连接应用服务器，窗口将关闭。", "無法連接應用伺服器，視窗將關閉。",
@@ -105,7 +105,7 @@ bool HasOwnText(const std::string& type, const std::string& id) {
 
 }  // namespace
 
-void TDemoCompany::Fill(TCompanyStore& store) const {
+void TDemoCompany::Fill(TCompanyStorage& store) const {
   store.BeginBulk();
   AddCompanies(store);
   AddUsers(store);
@@ -116,7 +116,7 @@ void TDemoCompany::Fill(TCompanyStore& store) const {
   store.CommitBulk();
 }
 
-void TDemoCompany::AddCompanies(TCompanyStore& store) const {
+void TDemoCompany::AddCompanies(TCompanyStorage& store) const {
   struct Company {
     const char* Id;
     const char* Name;
@@ -147,7 +147,7 @@ std::vector<std::pair<std::string, std::string>> TDemoCompany::Logins() {
   return logins;
 }
 
-void TDemoCompany::AddUsers(TCompanyStore& store) const {
+void TDemoCompany::AddUsers(TCompanyStorage& store) const {
   for (const auto& [code, password] : Logins()) store.SetPasswordHash(code, TPasswordHash::Make(password, FOptions.PasswordCost));
   int index = 0;
   for (const DemoUser& u : Users) {
@@ -160,7 +160,7 @@ void TDemoCompany::AddUsers(TCompanyStore& store) const {
     bool cost = std::string(u.Department) == "FIN" || std::string(u.Department) == "ADM";
     bool all = std::string(u.Department) == "ADM";
     std::string rights = std::string("YYY") + (index % 4 == 0 ? "N" : "Y") + "YY" + (cost ? "Y" : "N") + (all ? "Y" : "N");
-    TCompanyStore::RightsRecord r{u.Code, ReportProgram, all ? "admin" : "user", "Y", cost ? "Y" : "N", rights,
+    TCompanyStorage::RightsRecord r{u.Code, ReportProgram, all ? "admin" : "user", "Y", cost ? "Y" : "N", rights,
                                   u.Department, "", "1", "0", all ? "" : std::string("TD010 IN ('W01','W02')"),
                                   {}};
     if (!all) r.Limits = {"W01", "W02"};
@@ -168,13 +168,13 @@ void TDemoCompany::AddUsers(TCompanyStore& store) const {
   }
 }
 
-void TDemoCompany::AddProgram(TCompanyStore& store) const {
+void TDemoCompany::AddProgram(TCompanyStorage& store) const {
   store.AddProgram({ReportProgram, "组合单清单", "BOM", "R", "Y", "890607", "組合單清單", "Assembly Order List", "N"});
   store.AddReportDefaults({ReportProgram, "F001", "Y", "N", "本报表仅供内部使用", "", "", "S001", "Y", "N", "制表：",
                            "审核：", "核准："});
 }
 
-void TDemoCompany::AddFootersAndSignOffs(TCompanyStore& store) const {
+void TDemoCompany::AddFootersAndSignOffs(TCompanyStorage& store) const {
   store.AddNote({"1", "F001", "内部报表", "本报表仅供内部使用", "", ""});
   store.AddNote({"1", "F002", "机密报表", "机密文件，请勿外传", "打印后请妥善保管", ""});
   store.AddNote({"1", "F003", "审计报表", "本报表供年度审计使用", "数据截至制表日期", "如有疑问请联系财务部"});
@@ -183,7 +183,7 @@ void TDemoCompany::AddFootersAndSignOffs(TCompanyStore& store) const {
   store.AddNote({"2", "S003", "仓库签核", "仓管员：", "生产主管：", "厂长："});
 }
 
-void TDemoCompany::AddOrders(TCompanyStore& store) const {
+void TDemoCompany::AddOrders(TCompanyStorage& store) const {
   std::mt19937 random(FOptions.Seed);
   double today = std::floor(FOptions.Today != 0 ? FOptions.Today : Now());
   const int days = 730;
@@ -200,7 +200,7 @@ void TDemoCompany::AddOrders(TCompanyStore& store) const {
     double assembly = today - (days - 1) + day;
     const DemoProduct& product = Products[productOf(random)];
     const OrderType& type = OrderTypes[typeOf(random)];
-    TCompanyStore::AssemblyOrder order;
+    TCompanyStorage::AssemblyOrder order;
     order.OrderType = type.Code;
     char number[16];
     std::snprintf(number, sizeof number, "%s%03d", DateToYMDStr(assembly).c_str(), ++perDay[day]);
@@ -221,7 +221,7 @@ void TDemoCompany::AddOrders(TCompanyStore& store) const {
   }
 }
 
-void TDemoCompany::AddMessages(TCompanyStore& store) const {
+void TDemoCompany::AddMessages(TCompanyStorage& store) const {
   for (const auto& m : Messages) store.AddMessage(m);
   for (const Range& range : MessageRanges) {
     for (int number = range.First; number <= range.Last; ++number) {

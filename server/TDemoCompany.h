@@ -12,7 +12,7 @@
 
 #include "TPasswordHash.h"
 
-class TCompanyStore;
+class TCompanyStorage;
 
 class TDemoCompany {
  public:
@@ -29,15 +29,15 @@ class TDemoCompany {
   static std::vector<std::pair<std::string, std::string>> Logins();
 
   explicit TDemoCompany(Options options) : FOptions(options) {}
-  void Fill(TCompanyStore& store) const;
+  void Fill(TCompanyStorage& store) const;
 
  private:
-  void AddCompanies(TCompanyStore& store) const;
-  void AddUsers(TCompanyStore& store) const;
-  void AddProgram(TCompanyStore& store) const;
-  void AddFootersAndSignOffs(TCompanyStore& store) const;
-  void AddOrders(TCompanyStore& store) const;
-  void AddMessages(TCompanyStore& store) const;
+  void AddCompanies(TCompanyStorage& store) const;
+  void AddUsers(TCompanyStorage& store) const;
+  void AddProgram(TCompanyStorage& store) const;
+  void AddFootersAndSignOffs(TCompanyStorage& store) const;
+  void AddOrders(TCompanyStorage& store) const;
+  void AddMessages(TCompanyStorage& store) const;
 
   Options FOptions;
 };

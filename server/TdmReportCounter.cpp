@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "DateTime.h"
-#include "TCompanyStore.h"
+#include "TCompanyStorageOpener.h"
 #include "TJobArray.h"
 #include "Text.h"
 #include "Utf8Text.h"
@@ -53,8 +53,8 @@ Variant Texts(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-TdmReportCounter::TdmReportCounter(const std::string& databasePath, TCaller caller)
-    : FCaller(std::move(caller)), FStore(std::make_unique<TCompanyStore>(databasePath, false)) {
+TdmReportCounter::TdmReportCounter(const std::string& databaseLocation, TCaller caller)
+    : FCaller(std::move(caller)), FStore(TCompanyStorageOpener::Open(databaseLocation, false)) {
   Method("Request", [this](std::span<Variant> args) { return Request(Arg(args, 0), OptionalArg(args, 1)); });
   Method("Request1", [this](std::span<Variant> args) {
     return Request1(Arg(args, 0), OptionalArg(args, 1), OptionalArg(args, 2));
@@ -114,7 +114,7 @@ Variant TdmReportCounter::Submit(const Variant& job, const std::string& source, 
       throw EJobError("The job's company " + shape.CompanyId + " is not the session's company " + FCaller.CompanyId);
     if (!FStore->CompanyExists(shape.CompanyId)) throw EJobError("Unknown company " + shape.CompanyId);
     if (!FStore->UserExists(shape.UserId)) throw EJobError("Unknown user " + shape.UserId);
-    TCompanyStore::JobRecord record;
+    TCompanyStorage::JobRecord record;
     record.Source = source;
     record.ProgramId = shape.ProgramId;
     record.CompanyId = shape.CompanyId;
@@ -147,7 +147,7 @@ Variant TdmReportCounter::GetPower(const Variant& params) {
   if (!FCaller.Trusted && items[0] != FCaller.CompanyId && items[0] != FStore->CompanyDatabaseName(FCaller.CompanyId))
     throw EOleException("GetPower refused: " + items[0] + " is not the session's company " + FCaller.CompanyId);
   auto rights = FStore->Rights(userId, programId);
-  TCompanyStore::RightsRecord r = rights ? *rights : TCompanyStore::RightsRecord{userId, programId, "none", "N", "N",
+  TCompanyStorage::RightsRecord r = rights ? *rights : TCompanyStorage::RightsRecord{userId, programId, "none", "N", "N",
                                                                                  "NNNNNNNN", "", "", "", "", "", {}};
   std::string tokens = r.Role + "," + r.CanRun + "," + r.CanExport + "," + r.Rights + "," + r.Department + "," + r.Remark;
   Variant limits = Variant::Array(0, static_cast<int>(r.Limits.size()));
@@ -199,7 +199,7 @@ std::string TdmReportCounter::InsertConTable(const Variant& params) {
     if (!fault.empty()) return fault;
     if (Trim(items[1]).empty()) return "The scheme has no owner";
     if (Trim(items[3]).empty()) return "The scheme names no program";
-    TCompanyStore::SchemeRecord scheme{items[0], items[1], UpperCase(items[3]), items[4], items[5], items[2], {}};
+    TCompanyStorage::SchemeRecord scheme{items[0], items[1], UpperCase(items[3]), items[4], items[5], items[2], {}};
     const Variant& array = params.Deref();
     if (array.HighBound(1) >= 7) scheme.DateRules = VarToStr(array.At(7).Deref());
     if (scheme.CreateDate.empty()) scheme.CreateDate = Today();
@@ -248,7 +248,7 @@ std::string TdmReportCounter::ChangeConName(const Variant& oldKey, const Variant
 Variant TdmReportCounter::GetRecords(const Variant& providerName) {
   std::string provider = VarToStr(providerName.Deref());
   if (!SameText(provider, SchemeProvider)) throw EOleException("Unknown provider: " + provider);
-  std::vector<TCompanyStore::SchemeRecord> schemes;
+  std::vector<TCompanyStorage::SchemeRecord> schemes;
   if (!FSchemeUser.empty()) schemes = FStore->Schemes(FSchemeUser, FSchemeProgram);
   Variant rows = Variant::Array(0, static_cast<int>(schemes.size()) - 1);
   for (size_t i = 0; i < schemes.size(); ++i) {

@@ -25,7 +25,7 @@
 #include "DispatchObject.h"
 #include "TCaller.h"
 
-class TCompanyStore;
+class TCompanyStorage;
 
 class TdmReportCounter : public DispatchObject {
  public:
@@ -33,7 +33,8 @@ class TdmReportCounter : public DispatchObject {
   // The server's database kind as SQLType answers it.
   static constexpr int SqlTypeSqlite = 3;
 
-  explicit TdmReportCounter(const std::string& databasePath, TCaller caller = {});
+  // databaseLocation: an SQLite file or a PostgreSQL connection string (TCompanyStorageOpener).
+  explicit TdmReportCounter(const std::string& databaseLocation, TCaller caller = {});
   ~TdmReportCounter() override;
 
   // Called after each job Request stored (the job runner looks at the queue at once).
@@ -65,7 +66,7 @@ class TdmReportCounter : public DispatchObject {
   std::function<void()> FJobStored;
   std::string SchemeCall(const char* what, const std::function<std::string()>& body);
 
-  std::unique_ptr<TCompanyStore> FStore;
+  std::unique_ptr<TCompanyStorage> FStore;
   std::string FLastError;
   std::string FSchemeUser;
   std::string FSchemeProgram;

@@ -10,6 +10,7 @@
 
 #include "FontCacheLeaks.h"
 #include "TAppServerListener.h"
+#include "TCompanyStorageOpener.h"
 #include "TCompanyStore.h"
 #include "TJobRunner.h"
 #include "TReportSite.h"
@@ -61,7 +62,11 @@ int main(int argc, char** argv) {
   bool drain = false, noRunner = false;
   TReportSite::Options site;
   app.set_version_flag("--version", std::string("appserver ") + KW_VERSION_TEXT);
-  app.add_option("-d,--database,--db", database, "company database file (made by the seed command)")->required();
+  app.add_option("-d,--database,--db", database,
+                 "company database file (made by the seed command); a PostgreSQL connection string "
+                 "(postgresql://… or \"host=… dbname=…\") is recognised but not served yet: log-ins and the "
+                 "job runner still need the file")
+      ->required();
   app.add_flag("--drain", drain, "run every job due now, print each run as JSON and exit (0: all succeeded)");
   app.add_flag("--no-runner", noRunner, "serve the report object without running jobs");
   app.add_option("--runner-threads", runner.Threads, "threads running jobs")->capture_default_str()->check(CLI::Range(1, 64));
@@ -100,6 +105,11 @@ int main(int argc, char** argv) {
   runner.DatabasePath = database;
   runner.Lease = std::chrono::seconds(leaseSeconds);
   runner.Log = Log;
+  if (TCompanyStorageOpener::IsPostgres(database)) {
+    // Refused rather than half served: sessions and the runner would look for a file of that name.
+    Log("a PostgreSQL database cannot be served yet: log-ins and the job runner need an SQLite file");
+    return 1;
+  }
   try {
     TCompanyStore check(database, false);  // fails early on a missing or unreadable database
     if (runner.ReportFolder.empty()) runner.ReportFolder = TServerPaths::ReportFolderFor(database);

@@ -102,6 +102,10 @@ ALTER TABLE JOB_QUEUE ADD COLUMN CLAIMED_BY TEXT, ADD COLUMN LEASE_UNTIL TIMESTA
   ADD COLUMN ATTEMPTS INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX JOB_QUEUE_LEASE ON JOB_QUEUE (LEASE_UNTIL) WHERE STATUS = 'running';
 )SQL",
+    // A scheme's date rule entries.
+    R"SQL(
+ALTER TABLE CONDITION_SCHEMES ADD COLUMN DCONDITION TEXT NOT NULL DEFAULT '';
+)SQL",
 };
 
 // Any number; the same in every store, so that servers opening one database together take turns.
@@ -408,7 +412,7 @@ void TPgCompanyStore::SetPasswordHash(const std::string& userId, const std::stri
 
 std::vector<TPgCompanyStore::SchemeRecord> TPgCompanyStore::Schemes(const std::string& creator, const std::string& programme) {
   PgResult r = Run(
-      "SELECT NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE FROM CONDITION_SCHEMES "
+      "SELECT NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE, DCONDITION FROM CONDITION_SCHEMES "
       "WHERE CREATOR = $1::text AND PROGRAMME = $2::text ORDER BY NCONDITION COLLATE \"C\"",
       PgParams().Text(creator).Text(programme));
   std::vector<SchemeRecord> schemes;
@@ -420,6 +424,7 @@ std::vector<TPgCompanyStore::SchemeRecord> TPgCompanyStore::Schemes(const std::s
     s.Fields = r.Text(i, 3);
     s.Values = r.Text(i, 4);
     s.CreateDate = r.Text(i, 5);
+    s.DateRules = r.Text(i, 6);
   }
   return schemes;
 }
@@ -431,16 +436,17 @@ bool TPgCompanyStore::SchemeExists(const std::string& creator, const std::string
 }
 
 void TPgCompanyStore::InsertScheme(const SchemeRecord& s) {
-  InsertRow("INSERT INTO CONDITION_SCHEMES (NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE) "
-            "VALUES ($1, $2, $3, $4, $5, $6)",
-            {s.Name, s.Creator, s.Programme, s.Fields, s.Values, s.CreateDate}, 6);
+  InsertRow("INSERT INTO CONDITION_SCHEMES (NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE, "
+            "DCONDITION) VALUES ($1, $2, $3, $4, $5, $6, $7)",
+            {s.Name, s.Creator, s.Programme, s.Fields, s.Values, s.CreateDate, s.DateRules}, 7);
 }
 
 void TPgCompanyStore::ReplaceScheme(const SchemeRecord& s) {
-  InsertRow("INSERT INTO CONDITION_SCHEMES (NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE) "
-            "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (CREATOR, PROGRAMME, NCONDITION) DO UPDATE SET "
-            "SCONDITION = EXCLUDED.SCONDITION, VCONDITION = EXCLUDED.VCONDITION, CREATE_DATE = EXCLUDED.CREATE_DATE",
-            {s.Name, s.Creator, s.Programme, s.Fields, s.Values, s.CreateDate}, 6);
+  InsertRow("INSERT INTO CONDITION_SCHEMES (NCONDITION, CREATOR, PROGRAMME, SCONDITION, VCONDITION, CREATE_DATE, "
+            "DCONDITION) VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (CREATOR, PROGRAMME, NCONDITION) DO UPDATE SET "
+            "SCONDITION = EXCLUDED.SCONDITION, VCONDITION = EXCLUDED.VCONDITION, CREATE_DATE = EXCLUDED.CREATE_DATE, "
+            "DCONDITION = EXCLUDED.DCONDITION",
+            {s.Name, s.Creator, s.Programme, s.Fields, s.Values, s.CreateDate, s.DateRules}, 7);
 }
 
 bool TPgCompanyStore::DeleteScheme(const std::string& creator, const std::string& programme, const std::string& name) {

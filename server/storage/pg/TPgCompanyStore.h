@@ -21,17 +21,10 @@
 #include <vector>
 
 #include "PgConnection.h"
-#include "TCompanyStore.h"
+#include "TCompanyStorage.h"
 
-class TPgCompanyStore {
+class TPgCompanyStore : public TCompanyStorage {
  public:
-  using Row = TCompanyStore::Row;
-  using JobRecord = TCompanyStore::JobRecord;
-  using SchemeRecord = TCompanyStore::SchemeRecord;
-  using RightsRecord = TCompanyStore::RightsRecord;
-  using AssemblyOrder = TCompanyStore::AssemblyOrder;
-  using MessageText = TCompanyStore::MessageText;
-
   // A job taken for running: the job, and how many times it has been taken (more than once when
   // a server took it over from another whose lease ran out).
   struct ClaimedJob {
@@ -42,16 +35,16 @@ class TPgCompanyStore {
   // conninfo: libpq's connection string or URI. maxConnections bounds the connections this store
   // opens at once; an operation waits for a free one.
   explicit TPgCompanyStore(const std::string& conninfo, int maxConnections = 32);
-  ~TPgCompanyStore();
+  ~TPgCompanyStore() override;
   TPgCompanyStore(const TPgCompanyStore&) = delete;
   TPgCompanyStore& operator=(const TPgCompanyStore&) = delete;
 
   // Jobs, as TCompanyStore's. The job's number within the day comes from the day's sequence.
-  std::string AddJob(const std::string& jobDate, const JobRecord& job);
-  std::optional<JobRecord> ReadJob(const std::string& jobId);
-  bool UpdateJobStatus(const std::string& jobId, const std::string& messageLog, double when);
-  int64_t JobCount();
-  std::optional<std::pair<std::string, std::string>> JobOwner(const std::string& jobId);
+  std::string AddJob(const std::string& jobDate, const JobRecord& job) override;
+  std::optional<JobRecord> ReadJob(const std::string& jobId) override;
+  bool UpdateJobStatus(const std::string& jobId, const std::string& messageLog, double when) override;
+  int64_t JobCount() override;
+  std::optional<std::pair<std::string, std::string>> JobOwner(const std::string& jobId) override;
 
   // Running jobs on several servers. ClaimNextJob takes the oldest job that is due (status
   // "queued", run mode not timed or START_TIME at or before `dueBy`, a date-time as START_TIME
@@ -69,46 +62,46 @@ class TPgCompanyStore {
                  const std::string& messageLog, double when);
 
   // Companies, users and their log-ins.
-  bool CompanyExists(const std::string& companyId);
-  std::optional<std::string> CompanyDatabaseName(const std::string& companyId);
-  bool UserExists(const std::string& userId);
-  std::optional<std::string> PasswordHash(const std::string& userId);
-  void SetPasswordHash(const std::string& userId, const std::string& hash);
+  bool CompanyExists(const std::string& companyId) override;
+  std::optional<std::string> CompanyDatabaseName(const std::string& companyId) override;
+  bool UserExists(const std::string& userId) override;
+  std::optional<std::string> PasswordHash(const std::string& userId) override;
+  void SetPasswordHash(const std::string& userId, const std::string& hash) override;
 
   // Condition schemes of one user and program.
-  std::vector<SchemeRecord> Schemes(const std::string& creator, const std::string& programme);
-  bool SchemeExists(const std::string& creator, const std::string& programme, const std::string& name);
-  void InsertScheme(const SchemeRecord& scheme);  // raises when the name is taken
-  void ReplaceScheme(const SchemeRecord& scheme);  // inserts or overwrites
-  bool DeleteScheme(const std::string& creator, const std::string& programme, const std::string& name);
+  std::vector<SchemeRecord> Schemes(const std::string& creator, const std::string& programme) override;
+  bool SchemeExists(const std::string& creator, const std::string& programme, const std::string& name) override;
+  void InsertScheme(const SchemeRecord& scheme) override;  // raises when the name is taken
+  void ReplaceScheme(const SchemeRecord& scheme) override;  // inserts or overwrites
+  bool DeleteScheme(const std::string& creator, const std::string& programme, const std::string& name) override;
   bool RenameScheme(const std::string& creator, const std::string& programme, const std::string& oldName,
-                    const std::string& newName);
+                    const std::string& newName) override;
 
-  std::optional<RightsRecord> Rights(const std::string& userId, const std::string& programId);
+  std::optional<RightsRecord> Rights(const std::string& userId, const std::string& programId) override;
 
   // Master data as the host's services answer it (positional rows, see SCHEMA.md).
-  std::optional<Row> MasterRow(const std::string& table, const std::string& kind, const std::vector<std::string>& params);
-  std::vector<Row> LookupRows(const std::string& table, const std::string& kind, const std::vector<std::string>& params);
-  std::vector<std::pair<std::string, std::string>> SysInfo(const std::string& companyId);
-  std::optional<std::string> SystemSetting(const std::string& key);
-  std::optional<std::string> Message(const std::string& type, const std::string& id, int codePage);
+  std::optional<Row> MasterRow(const std::string& table, const std::string& kind, const std::vector<std::string>& params) override;
+  std::vector<Row> LookupRows(const std::string& table, const std::string& kind, const std::vector<std::string>& params) override;
+  std::vector<std::pair<std::string, std::string>> SysInfo(const std::string& companyId) override;
+  std::optional<std::string> SystemSetting(const std::string& key) override;
+  std::optional<std::string> Message(const std::string& type, const std::string& id, int codePage) override;
 
   // Writing master data. Writes between BeginBulk and CommitBulk form one transaction, rolled
   // back if the store goes before CommitBulk; meanwhile every operation but those of the job
   // queue (AddJob and the claims) runs in it.
-  void BeginBulk();
-  void CommitBulk();
-  void AddCompany(const std::string& id, const std::string& name, const std::string& dbName);
-  void SetSysInfo(const std::string& companyId, const std::string& name, const std::string& value);
-  void SetSystemSetting(const std::string& key, const std::string& description, const std::string& value);
-  void AddUser(const Row& columns);  // MA001 … MA005
-  void AddProgram(const Row& columns);  // MB001 … MB009
-  void AddReportDefaults(const Row& columns);  // MT001 … MT013
-  void AddNote(const Row& columns);  // MS001 … MS006
-  void SetSiteSetting(const std::string& code, const std::string& address, const std::string& description);
-  void AddAssemblyOrder(const AssemblyOrder& order);
-  void AddMessage(const MessageText& message);
-  void SetRights(const RightsRecord& rights);
+  void BeginBulk() override;
+  void CommitBulk() override;
+  void AddCompany(const std::string& id, const std::string& name, const std::string& dbName) override;
+  void SetSysInfo(const std::string& companyId, const std::string& name, const std::string& value) override;
+  void SetSystemSetting(const std::string& key, const std::string& description, const std::string& value) override;
+  void AddUser(const Row& columns) override;  // MA001 … MA005
+  void AddProgram(const Row& columns) override;  // MB001 … MB009
+  void AddReportDefaults(const Row& columns) override;  // MT001 … MT013
+  void AddNote(const Row& columns) override;  // MS001 … MS006
+  void SetSiteSetting(const std::string& code, const std::string& address, const std::string& description) override;
+  void AddAssemblyOrder(const AssemblyOrder& order) override;
+  void AddMessage(const MessageText& message) override;
+  void SetRights(const RightsRecord& rights) override;
 
  private:
   class Lease;

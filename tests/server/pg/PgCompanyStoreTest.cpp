@@ -92,6 +92,7 @@ TEST_F(PgCompanyStoreTest, SchemesAreKeptByExactNamePerUserAndProgram) {
     s.Fields = "TD001\x03TD002";
     s.Values = values;
     s.CreateDate = "20261212";
+    s.DateRules = "rules of " + values;
     return s;
   };
   for (const char* name : {"a", "A", "b'; DROP TABLE CONDITION_SCHEMES; --", "月报\\x", "B"})
@@ -108,6 +109,7 @@ TEST_F(PgCompanyStoreTest, SchemesAreKeptByExactNamePerUserAndProgram) {
   store.ReplaceScheme(scheme("a", "replaced"));
   store.ReplaceScheme(scheme("new", "added"));
   EXPECT_EQ(store.Schemes("U001", "ZELR07")[2].Values, "replaced");
+  EXPECT_EQ(store.Schemes("U001", "ZELR07")[2].DateRules, "rules of replaced");
   EXPECT_TRUE(store.SchemeExists("U001", "ZELR07", "new"));
   EXPECT_FALSE(store.SchemeExists("U001", "zelr07", "new"));
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "PgStoreFixture.h"
+#include "TCompanyStore.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ class PgParityTest : public PgStoreFixture {
       scheme.Creator = "U001";
       scheme.Programme = "ZELR07";
       scheme.Values = name;
+      scheme.DateRules = std::string("rules of ") + name;
       store.InsertScheme(scheme);
     }
   }
@@ -75,7 +77,7 @@ class PgParityTest : public PgStoreFixture {
     answers.push_back(row(store.MasterRow("BOMTD", "01", {"51ab", "2026000000a"})));
     answers.push_back(row(store.MasterRow("BOMTD", "01", {"51AB", "2026000000a"})));
     for (const auto& [name, value] : store.SysInfo("DEMO")) answers.push_back(name + "=" + value);
-    for (const auto& scheme : store.Schemes("U001", "ZELR07")) answers.push_back("scheme " + scheme.Name);
+    for (const auto& scheme : store.Schemes("U001", "ZELR07")) answers.push_back("scheme " + scheme.Name + " " + scheme.DateRules);
     for (int codePage : {936, 950, 437}) answers.push_back(store.Message("E", "000013", codePage).value_or("none"));
     answers.push_back(store.PasswordHash("U001").value_or("none"));
     answers.push_back(store.PasswordHash("u001").value_or("none"));
