@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "PgStoreFixture.h"
@@ -96,6 +99,39 @@ TEST_F(PgParityTest, BothStoresAnswerTheSame) {
   std::vector<std::string> expected = Answers(sqlite), actual = Answers(postgres);
   ASSERT_EQ(actual.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "question " << i;
+}
+
+// Both engines hold the same tables with the same columns, so that a column added to one is not
+// forgotten in the other. Only the lease owner's column is named apart: the PostgreSQL lease runs
+// on the database's clock (CLAIMED_BY and a timestamp), the file's on the runner's.
+TEST_F(PgParityTest, BothStoresHaveTheSameTablesAndColumns) {
+  using Layout = std::map<std::string, std::set<std::string>>;
+  { TCompanyStore create(FSqliteFile, true); }
+  Layout sqlite;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(FSqliteFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* columns = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT upper(m.name), upper(p.name) FROM sqlite_master m, pragma_table_info(m.name) p "
+                               "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%'",
+                               -1, &columns, nullptr),
+            SQLITE_OK);
+  while (sqlite3_step(columns) == SQLITE_ROW)
+    sqlite[reinterpret_cast<const char*>(sqlite3_column_text(columns, 0))].insert(
+        reinterpret_cast<const char*>(sqlite3_column_text(columns, 1)));
+  sqlite3_finalize(columns);
+  sqlite3_close(db);
+
+  { TPgCompanyStore create(Conninfo()); }
+  Layout postgres;
+  PgConnection connection(Conninfo());
+  PgResult r = connection.Exec(
+      "SELECT upper(table_name), upper(column_name) FROM information_schema.columns "
+      "WHERE table_schema = 'public' AND table_name <> 'kw_schema_version'");
+  for (int i = 0; i < r.Rows(); ++i) postgres[r.Text(i, 0)].insert(r.Text(i, 1));
+  sqlite["JOB_QUEUE"].erase("LEASE_OWNER");
+  postgres["JOB_QUEUE"].erase("CLAIMED_BY");
+  EXPECT_EQ(postgres, sqlite);
 }
 
 }  // namespace
