@@ -1,7 +1,6 @@
 #include "RemoteDispatch.h"
 
 #include <random>
-#include <vector>
 
 #include "Text.h"
 #include "WireChannel.h"
@@ -30,19 +29,21 @@ std::string RemoteDispatch::NewRequestKey() {
 }
 
 Variant RemoteDispatch::Invoke(std::string_view name, InvokeKind kind, std::span<Variant> args) {
-  size_t submission = kind == InvokeKind::Method ? UnkeyedSubmission(name) : 0;
-  if (submission == 0 || args.size() != submission) return Send(name, kind, args, false);
-  std::vector<Variant> keyed(args.begin(), args.end());
-  keyed.emplace_back(NewRequestKey());
-  return Send(name, kind, keyed, true);
+  size_t unkeyed = kind == InvokeKind::Method ? UnkeyedSubmission(name) : 0;
+  bool submission = unkeyed != 0 && args.size() == unkeyed;
+  // The arguments are copied once, straight into the call.
+  WireCall call{FObjectName, std::string(name), kind, {}, {}, {}};
+  call.Args.reserve(args.size() + 1);
+  for (const Variant& arg : args) call.Args.push_back(arg.Deref());
+  call.ByRef.assign(call.Args.size(), !submission);
+  if (submission) {
+    call.Args.emplace_back(NewRequestKey());
+    call.ByRef.push_back(false);
+  }
+  return Send(call, args, submission);
 }
 
-Variant RemoteDispatch::Send(std::string_view name, InvokeKind kind, std::span<Variant> args, bool submission) {
-  WireCall call{FObjectName, std::string(name), kind, {}, {}, {}};
-  for (const Variant& arg : args) {
-    call.Args.push_back(arg.Deref());
-    call.ByRef.push_back(!submission);
-  }
+Variant RemoteDispatch::Send(const WireCall& call, std::span<Variant> args, bool submission) {
   WireReply reply;
   try {
     reply = FChannel->Call(call, FTimeout);

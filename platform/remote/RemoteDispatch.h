@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Dispatch.h"
+#include "WireCodec.h"
 
 class WireChannel;
 
@@ -26,8 +27,9 @@ class RemoteDispatch : public Dispatch {
   static std::string NewRequestKey();
 
  private:
-  // A submission goes by value and is sent again once when its reply is lost.
-  Variant Send(std::string_view name, InvokeKind kind, std::span<Variant> args, bool submission);
+  // Sends the call and writes what the server changed back into `args`; a submission goes by
+  // value and is sent again once when its reply is lost.
+  Variant Send(const WireCall& call, std::span<Variant> args, bool submission);
 
   std::shared_ptr<WireChannel> FChannel;
   std::string FObjectName;
