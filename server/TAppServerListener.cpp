@@ -66,12 +66,14 @@ class Session : public std::enable_shared_from_this<Session> {
     asio::dispatch(FSocket.get_executor(), [self = shared_from_this()] {
       if (self->NeedsSession()) self->ArmLogin();
       self->ReadHeader();
+      self->Watch();
     });
   }
 
   void Reject(const std::string& text) {
     asio::dispatch(FSocket.get_executor(), [self = shared_from_this(), text] {
       self->Send(self->ErrorFrame(text), true);
+      self->Watch();
     });
   }
 
@@ -94,10 +96,18 @@ class Session : public std::enable_shared_from_this<Session> {
     FState->Sessions.erase(shared_from_this());
   }
 
-  void Arm(std::chrono::milliseconds timeout) {
-    FTimer.expires_after(timeout);
+  // What the connection waits for of its client must come by this time. Setting it costs a store:
+  // one timer per connection looks at it every so often, instead of a timer set and cancelled
+  // for every read and write.
+  void Expect(std::chrono::milliseconds timeout) { FDeadline = std::chrono::steady_clock::now() + timeout; }
+  void ExpectNothing() { FDeadline = std::chrono::steady_clock::time_point::max(); }
+
+  void Watch() {
+    auto shortest = std::min(FState->Opts.FrameTimeout, FState->Opts.IdleTimeout);
+    FTimer.expires_after(std::max<std::chrono::milliseconds>(shortest / 8, std::chrono::milliseconds(1)));
     FTimer.async_wait([self = shared_from_this()](const asio::error_code& ec) {
-      if (ec) return;
+      if (ec || !self->FSocket.is_open()) return;
+      if (std::chrono::steady_clock::now() < self->FDeadline) return self->Watch();
       self->FState->Note("closing " + self->FPeer + ": no data in time");
       self->Shut();
     });
@@ -120,7 +130,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // The idle time-out runs until the first byte of a frame; from then on, the frame time-out
   // covers the rest of the header and the body.
   void ReadHeader() {
-    Arm(FState->Opts.IdleTimeout);
+    Expect(FState->Opts.IdleTimeout);
     asio::async_read(FSocket, asio::buffer(FHeader, 1), [self = shared_from_this()](const asio::error_code& ec, size_t) {
       if (ec) return self->Finish();
       self->ReadHeaderRest();
@@ -128,7 +138,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void ReadHeaderRest() {
-    Arm(FState->Opts.FrameTimeout);
+    Expect(FState->Opts.FrameTimeout);
     asio::async_read(FSocket, asio::buffer(FHeader + 1, WireCodec::HeaderSize - 1),
                      [self = shared_from_this()](const asio::error_code& ec, size_t) {
       if (ec) return self->Finish();
@@ -145,7 +155,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void ReadBody(size_t length) {
     FBody.assign(length, '\0');
     asio::async_read(FSocket, asio::buffer(FBody), [self = shared_from_this()](const asio::error_code& ec, size_t) {
-      self->FTimer.cancel();
+      self->ExpectNothing();
       if (ec) return self->Finish();
       self->Handle();
     });
@@ -275,10 +285,10 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Send(std::string frame, bool closeAfter) {
     FOut = std::move(frame);
-    Arm(FState->Opts.FrameTimeout);
+    Expect(FState->Opts.FrameTimeout);
     asio::async_write(FSocket, asio::buffer(FOut),
                       [self = shared_from_this(), closeAfter](const asio::error_code& ec, size_t) {
-                        self->FTimer.cancel();
+                        self->ExpectNothing();
                         if (ec || closeAfter) return self->Finish();
                         self->ReadHeader();
                       });
@@ -286,6 +296,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   asio::ip::tcp::socket FSocket;
   asio::steady_timer FTimer;
+  std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();
   asio::steady_timer FLoginTimer{FSocket.get_executor()};
   std::shared_ptr<TAppServerListener::State> FState;
   std::string FPeer;
