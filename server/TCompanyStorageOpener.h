@@ -1,6 +1,7 @@
 #pragma once
 // Opens the company database a location names: a PostgreSQL connection string ("postgresql://…",
-// "postgres://…", or libpq's "key=value …" form, recognised by its '=') or else an SQLite file.
+// "postgres://…", or libpq's "key=value …" form, which begins with a keyword and '=') or else an
+// SQLite file.
 
 #include <memory>
 #include <string>

@@ -28,8 +28,9 @@ class PgServerObjectTest : public PgStoreFixture {
 
 TEST_F(PgServerObjectTest, ConnectionStringsChooseThePostgresEngine) {
   const std::pair<const char*, bool> cases[] = {
-      {"postgresql://kw@localhost/kw", true}, {"postgres:///kw", true},  {"host=/run/postgresql dbname=kw", true},
-      {"/srv/kw/company.db", false},          {"company.db", false},      {"postgresql.db", false},
+      {"postgresql://kw@localhost/kw", true}, {"postgres:///kw", true},     {"host=/run/postgresql dbname=kw", true},
+      {" dbname = kw", true},                 {"/srv/kw/company.db", false}, {"postgresql.db", false},
+      {"/srv/kw/a=b.db", false},              {"Reports=1.db", false},       {"=kw", false},
   };
   for (const auto& [location, postgres] : cases) EXPECT_EQ(TCompanyStorageOpener::IsPostgres(location), postgres) << location;
   EXPECT_NE(dynamic_cast<TPgCompanyStore*>(TCompanyStorageOpener::Open(Conninfo(), false).get()), nullptr);
