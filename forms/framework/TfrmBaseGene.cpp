@@ -20,6 +20,8 @@
 #include "TSplitter.h"
 #include "TToolBar.h"
 #include "TToolButton.h"
+#include "TCodeConverter.h"
+#include "TField.h"
 #include "TwwClientDataSet.h"
 #include "TMaskEdit.h"
 #include "TMemo.h"
@@ -312,7 +314,34 @@ void TfrmBaseGene::LayoutSystemPage() {
   if (auto* button = dynamic_cast<TF2Button*>(btnPrintDate)) button->SetF2Control(edPrintDate);
 }
 
-void TfrmBaseGene::HookDataSetTexts() {}
+// Every client data set of the form shows its texts in the display code page: the display labels
+// (built-in simplified texts) and the values of text fields, whose typed text goes back in the
+// database's code page. Handlers a field already has are kept.
+void TfrmBaseGene::HookDataSetTexts() {
+  if (!KwConverter) return;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* dataSet = dynamic_cast<TwwClientDataSet*>(Components(i))) HookDataSetFields(dataSet);
+}
+
+void TfrmBaseGene::HookDataSetFields(TDataSet* dataSet) {
+  dataSet->DisableControls();
+  ScopeEnd enable([dataSet] { dataSet->EnableControls(); });
+  for (int i = 0; i < dataSet->FieldCount(); ++i) {
+    TField* field = dataSet->Fields(i);
+    field->SetDisplayLabel(VarToStr(KwConverter->TextToUI(Variant(field->GetDisplayLabel()))));
+    if (field->GetDataType() != ftString && field->GetDataType() != ftMemo) continue;
+    if (!field->OnGetText.Assigned()) field->OnGetText = TFieldGetTextEvent(this, &TfrmBaseGene::DataFieldGetText);
+    if (!field->OnSetText.Assigned()) field->OnSetText = TFieldSetTextEvent(this, &TfrmBaseGene::DataFieldSetText);
+  }
+}
+
+void TfrmBaseGene::DataFieldGetText(TField* sender, std::string& text, bool) {
+  text = VarToStr(KwConverter->DataToUI(Variant(sender->GetAsString())));
+}
+
+void TfrmBaseGene::DataFieldSetText(TField* sender, const std::string& text) {
+  sender->SetAsString(VarToStr(KwConverter->UIToData(Variant(text))));
+}
 void TfrmBaseGene::ReservedHook() {}
 bool TfrmBaseGene::AcceptHostConditions(const Variant&) { return false; }
 void TfrmBaseGene::ResetOptions() {}

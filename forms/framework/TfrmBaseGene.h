@@ -19,6 +19,8 @@
 
 class TBitBtn;
 class TControl;
+class TDataSet;
+class TField;
 class TImageList;
 class TListItem;
 class TListView;
@@ -293,6 +295,10 @@ class TfrmBaseGene : public TKWForm {
   bool CheckPackedArray(Variant& array, int count, const std::string& key, const std::string& defaultText);
   bool CheckHostControls(const Variant& conditions);
   void OpenHelp();
+  void HookDataSetFields(TDataSet* dataSet);
+  // Values of the data sets' text fields in the display code page, and typed text back.
+  void DataFieldGetText(TField* sender, std::string& text, bool display);
+  void DataFieldSetText(TField* sender, const std::string& text);
   void HookDateControl(const std::string& name);
   void UnhookDateControl(const std::string& name);
   void DateEvent(TControl* control, const std::string& event);
