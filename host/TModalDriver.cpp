@@ -16,29 +16,35 @@ void TModalDriver::Cancel(const std::string& why) {
   FAutomation->Call("Write", {"@", "ModalResult", int32_t{2}});
 }
 
-std::string TModalDriver::NextAnswer() {
+TDialogAnswer TModalDriver::NextAnswer() {
   if (FAnswers.empty()) return {};
-  std::string answer = FAnswers.front();
+  TDialogAnswer answer = FAnswers.front();
   FAnswers.pop_front();
   return answer;
 }
 
+void TModalDriver::Answer(const TDialogAnswer& answer) {
+  for (const auto& [control, text] : answer.Fields) FAutomation->Call("Type", {"@." + control, text});
+  Click("@." + answer.Button);
+}
+
 void TModalDriver::Step(const std::string& name, const std::string& className, const std::string& caption) {
   if (Exists("@.Message")) {
-    TShownMessage message{caption, FAutomation->Call("ReadText", {"@.Message", "Caption"}).ToString(), NextAnswer()};
-    if (message.Answer.empty()) {
+    TDialogAnswer answer = NextAnswer();
+    if (answer.Button.empty()) {
       for (const char* button : {"OK", "Yes", "Cancel", "No"})
         if (Exists(std::string("@.") + button)) {
-          message.Answer = button;
+          answer.Button = button;
           break;
         }
     }
+    TShownMessage message{caption, FAutomation->Call("ReadText", {"@.Message", "Caption"}).ToString(), answer.Button};
     FMessages.push_back(message);
-    if (message.Answer.empty() || !Exists("@." + message.Answer)) {
-      Cancel("the dialog \"" + message.Text + "\" has no button " + message.Answer);
+    if (answer.Button.empty() || !Exists("@." + answer.Button)) {
+      Cancel("the dialog \"" + message.Text + "\" has no button " + answer.Button);
       return;
     }
-    Click("@." + message.Answer);
+    Answer(answer);
     return;
   }
   if (FStepRunner && (FReportForm.empty() || FReportForm == name)) {
@@ -46,10 +52,10 @@ void TModalDriver::Step(const std::string& name, const std::string& className, c
     if (!FStepRunner()) Cancel("the form " + name + " was still open after the last step");
     return;
   }
-  std::string answer = NextAnswer();
-  if (answer.empty() || !Exists("@." + answer)) {
+  TDialogAnswer answer = NextAnswer();
+  if (answer.Button.empty() || !Exists("@." + answer.Button)) {
     Cancel("nothing answered the modal form " + name + " (" + className + ")");
     return;
   }
-  Click("@." + answer);
+  Answer(answer);
 }

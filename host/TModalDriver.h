@@ -2,15 +2,23 @@
 // The host's modal driver, registered with the plug-in's automation object: each round of a
 // modal loop it answers the modal form. A message dialog is answered with the next queued button
 // (else its OK, Yes, Cancel or No, in that order) and its text is recorded; the report form shown
-// modally runs the scenario's next step; any other modal form takes the next queued button, or
-// is cancelled and recorded as unanswered.
+// modally runs the scenario's next step; any other modal form takes the next queued answer (its
+// fields typed into the form's controls by name, then its button clicked), or is cancelled and
+// recorded as unanswered.
 
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DispatchObject.h"
+
+// A queued answer: the texts to type into controls of the form by name, then the button to click.
+struct TDialogAnswer {
+  std::string Button;
+  std::vector<std::pair<std::string, std::string>> Fields;
+};
 
 struct TShownMessage {
   std::string Caption;
@@ -26,7 +34,7 @@ class TModalDriver : public DispatchObject {
   TModalDriver();
 
   void SetAutomation(DispatchPtr automation) { FAutomation = std::move(automation); }
-  void QueueAnswer(std::string button) { FAnswers.push_back(std::move(button)); }
+  void QueueAnswer(TDialogAnswer answer) { FAnswers.push_back(std::move(answer)); }
   // While set, a modal form that is no dialog is the report form and runs steps.
   void SetReportModal(StepRunner runner) { FStepRunner = std::move(runner); }
 
@@ -38,10 +46,11 @@ class TModalDriver : public DispatchObject {
   bool Exists(const std::string& path);
   void Click(const std::string& path);
   void Cancel(const std::string& why);
-  std::string NextAnswer();
+  TDialogAnswer NextAnswer();
+  void Answer(const TDialogAnswer& answer);
 
   DispatchPtr FAutomation;
-  std::deque<std::string> FAnswers;
+  std::deque<TDialogAnswer> FAnswers;
   StepRunner FStepRunner;
   std::string FReportForm;
   std::vector<TShownMessage> FMessages;

@@ -18,6 +18,15 @@ std::string Text(const json& step, const char* key) {
   return found->get<std::string>();
 }
 
+// The button and the fields (control name → text) of an "answerDialog" step.
+TDialogAnswer DialogAnswer(const json& step) {
+  TDialogAnswer answer{Text(step, "button"), {}};
+  const json fields = step.value("fields", json::object());
+  for (const auto& [control, text] : fields.items())
+    answer.Fields.emplace_back(control, text.get<std::string>());
+  return answer;
+}
+
 // A C copy of a value for one call; cleared when it goes.
 class TCallValue {
  public:
@@ -67,6 +76,11 @@ void TScenarioRunner::Validate() const {
     const auto& kinds = StepKinds();
     if (std::find(kinds.begin(), kinds.end(), step["do"].get<std::string>()) == kinds.end())
       throw std::invalid_argument(where + "unknown step \"" + step["do"].get<std::string>() + "\"");
+    if (step.contains("fields")) {
+      const json& fields = step["fields"];
+      bool texts = fields.is_object() && std::all_of(fields.begin(), fields.end(), [](const json& f) { return f.is_string(); });
+      if (!texts) throw std::invalid_argument(where + "fields must be an object of texts");
+    }
     for (const char* key : {"params", "command", "value", "rows"})
       if (step.contains(key)) {
         try {
@@ -174,7 +188,7 @@ bool TScenarioRunner::RunStep(const json& step, json& outcome) {
     else if (kind == "click") Automate("Click", {Text(step, "path")});
     else if (kind == "doubleClick") Automate("DoubleClick", {Text(step, "path")});
     else if (kind == "choose") Automate("ChooseItem", {Text(step, "path"), Text(step, "item")});
-    else if (kind == "answerDialog") FDriver->QueueAnswer(Text(step, "button"));
+    else if (kind == "answerDialog") FDriver->QueueAnswer(DialogAnswer(step));
     else if (kind == "answerLookup") FContext->LookupAnswers.push_back(step.value("cancel", false) ? Variant() : JsonToVariant(step.at("rows")));
     else if (kind == "answerDate") FContext->DateAnswers.push_back(Text(step, "date"));
     else if (kind == "answerPhrase") FContext->PhraseAnswers.push_back(Text(step, "text"));
@@ -188,11 +202,12 @@ bool TScenarioRunner::RunStep(const json& step, json& outcome) {
     else if (kind == "check") {
       std::string path = Text(step, "path");
       std::string property = Text(step, "property");
-      const json& expected = step.at("equals");
+      // Without "equals" the step only records the value.
+      const json expected = step.value("equals", json());
       json actual = expected.is_string() ? json(FAutomation->Call("ReadText", {path, property}).ToString())
                                          : VariantToJson(FAutomation->Call("Read", {path, property}));
       outcome["value"] = actual;
-      if (actual != expected) throw std::runtime_error(path + "." + property + " is " + actual.dump() + ", not " + expected.dump());
+      if (step.contains("equals") && actual != expected) throw std::runtime_error(path + "." + property + " is " + actual.dump() + ", not " + expected.dump());
     }
     return true;
   } catch (const std::exception& e) {

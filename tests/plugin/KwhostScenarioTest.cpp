@@ -9,9 +9,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <thread>
 
+#include "JsonVariant.h"
 #include "PluginFixture.h"
+#include "TCompanyStore.h"
+#include "WireCodec.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -19,6 +24,8 @@ using json = nlohmann::json;
 namespace {
 
 const json Cancel = {{"do", "click"}, {"path", "frmZelr07.btnCancel"}};
+
+json Click(const std::string& button) { return {{"do", "click"}, {"path", "frmZelr07." + button}}; }
 
 std::vector<std::string> MessageCodes(const json& report) {
   std::vector<std::string> codes;
@@ -121,6 +128,55 @@ TEST_F(KwhostScenario, FailingStepIsNamedAndEndsTheRun) {
   EXPECT_EQ(run.Report["events"].back(), 304);
 }
 
+json ShippedScenario(const std::string& name) {
+  return json::parse(std::ifstream(std::string(std::getenv("KW_SOURCE_DIR")) + "/host/scenarios/" + name));
+}
+
+// The shipped scheme scenario: the save dialog is answered with its name typed in, the scheme is
+// reopened after the conditions changed, and checks without a value to match record what they read.
+TEST_F(KwhostScenario, SchemeNamedInTheSaveDialogIsReopenedAndSubmitted) {
+  TScenarioRun run = RunScenario(*Installation, ShippedScenario("assembly-order-scheme.json"));
+  ASSERT_EQ(run.Status, 0) << run.Errors << run.Report.dump(2);
+  TCompanyStore store(Installation->Database(), false);
+  EXPECT_TRUE(store.SchemeExists("U001", "ZELR07", "三月未审核"));
+
+  std::map<std::string, json> read;
+  for (const json& step : run.Report["steps"])
+    if (step["do"] == "check") read[step.value("value", json()).dump()] = step;
+  EXPECT_TRUE(read.contains("\"2025/03/01\""));
+  EXPECT_TRUE(read.contains("\"未审核\"")) << run.Report["steps"].dump();
+
+  ASSERT_TRUE(run.Report["resultValue"].is_string()) << run.Report.dump(2);
+  std::optional<TCompanyStore::JobRecord> record = store.ReadJob(run.Report["resultValue"]);
+  ASSERT_TRUE(record);
+  json job = VariantToJson(WireCodec().DecodeValue(record->JobData));
+  EXPECT_EQ(job[2][1], json({"\x04", "20250301", "20250331"}));
+  EXPECT_EQ(job[2][4], json({2, "未审核"}));
+}
+
+// A recording check passes whatever it reads; answers that name no button of the form, or type
+// into controls it lacks, leave the form unanswered and fail the run.
+TEST_F(KwhostScenario, RecordingChecksAndDialogAnswersThatDoNotFit) {
+  const json record = {{"do", "check"}, {"path", "frmZelr07.btnOk"}, {"property", "Enabled"}};
+  TScenarioRun recorded = RunScenario(*Installation, {{"steps", {record, Cancel}}});
+  ASSERT_EQ(recorded.Status, 0) << recorded.Errors << recorded.Report.dump(2);
+  EXPECT_TRUE(recorded.Report["steps"][0]["value"].is_boolean()) << recorded.Report.dump(2);
+
+  struct Case {
+    const char* Name;
+    json Answer;
+  } cases[] = {
+      {"no such button", {{"do", "answerDialog"}, {"button", "btnNowhere"}, {"fields", {{"edConName", "x"}}}}},
+      {"no such field", {{"do", "answerDialog"}, {"button", "btnOk"}, {"fields", {{"edNowhere", "x"}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScenarioRun run = RunScenario(*Installation, {{"steps", {c.Answer, Click("btnInsert"), Cancel}}});
+    EXPECT_EQ(run.Status, 1) << run.Errors << run.Report.dump(2);
+    EXPECT_FALSE(run.Report.value("ok", true));
+  }
+}
+
 TEST(Kwhost, UsageErrorsAndExitStatuses) {
   TInstallation installation;
   EXPECT_EQ(RunProgram(BuildFile("kwhost"), {"--help"}).Status, 0);
@@ -134,6 +190,8 @@ TEST(Kwhost, UsageErrorsAndExitStatuses) {
       {{{"show", "sideways"}}, 2},
       {{{"steps", {{{"do", "command"}, {"command", {{"x", 1}}}}}}}, 2},
       {json::array(), 2},
+      {{{"steps", {{{"do", "answerDialog"}, {"button", "btnOk"}, {"fields", {{"edConName", 3}}}}}}}, 2},
+      {{{"steps", {{{"do", "answerDialog"}, {"button", "btnOk"}, {"fields", {"edConName"}}}}}}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Scenario.dump());
