@@ -49,6 +49,3 @@ void TDesktopHost::Attach(THostContext& context) {
     return window.exec() == QDialog::Accepted ? window.Chosen() : std::string();
   };
 }
-
-// Under the leak checker of sanitized builds: fontconfig keeps its caches until the process ends.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

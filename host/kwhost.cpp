@@ -2,12 +2,14 @@
 // plug-in and drives its report form through a scenario, headless, printing what happened as JSON;
 // `show` opens the form in a window for a person to fill and prints the same report when it closes.
 #include <CLI/CLI.hpp>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 
 #include "AbiBridge.h"
+#include "FontCacheLeaks.h"
 #include "Registry.h"
 #include "SystemInfo.h"
 #include "THostLogin.h"
@@ -131,7 +133,18 @@ int Drive(const RunOptions& options, const nlohmann::json& scenario, bool intera
   }
 }
 
+// A report's server library draws with Cairo, Pango and fontconfig, whose font caches live as long
+// as those libraries. Loaded here for good (never unloaded), they outlast the server library, so
+// the caches stay theirs rather than memory of unloaded code, and the leak checker's suppressions
+// of FontCacheLeaks.h recognise them. A library that is missing is simply not kept.
+void KeepFontLibrariesLoaded() {
+  for (const char* library : {"libfontconfig.so.1", "libcairo.so.2", "libpango-1.0.so.0", "libpangoft2-1.0.so.0",
+                              "libpangocairo-1.0.so.0"})
+    dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+}
+
 int Run(const RunOptions& options) {
+  KeepFontLibrariesLoaded();
   if (!options.Registry.empty()) setenv("KW_REGISTRY_FILE", options.Registry.c_str(), 1);
   // Scenarios run headless whatever the environment names for windows.
   unsetenv("KW_UI_BACKEND");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "FontCacheLeaks.h"
 #include "TDesktopHost.h"
 #include "TPluginLibrary.h"
 #include "TScenarioRunner.h"

@@ -141,7 +141,7 @@ TEST(Demo, PrintsTheJobsTheServerStoredAndTheReportsItRan) {
     TProgramRun run = RunProgram("/bin/bash", args);
     ASSERT_EQ(run.Status, 0) << run.Errors << run.Output;
     const json printed = json::parse(run.Output);
-    ASSERT_EQ(printed["jobs"].size(), 3u);
+    ASSERT_EQ(printed["jobs"].size(), 4u);
     for (const json& job : printed["jobs"]) {
       SCOPED_TRACE(job["scenario"].get<std::string>());
       EXPECT_TRUE(job["stored"].get<bool>());
@@ -198,6 +198,17 @@ TEST(Demo, PrintsTheJobsTheServerStoredAndTheReportsItRan) {
     const std::string range = from.substr(0, 4) + "/" + from.substr(4, 2) + "/" + from.substr(6, 2) + " ~ " +
                               to.substr(0, 4) + "/" + to.substr(4, 2) + "/" + to.substr(6, 2);
     EXPECT_NE(std::find(preview.begin(), preview.end(), "选择组合日期: " + range), preview.end()) << preview.dump();
+
+    // The scheme saved with the March dates and unapproved orders; reopened after other conditions
+    // were entered, it submitted a job with its own conditions.
+    const json& scheme = printed["scheme"];
+    EXPECT_EQ(scheme["name"], "三月未审核");
+    EXPECT_EQ(scheme["conditions"]["sp02.style"], "sp_Range\x03" "20250301\x03" "20250331");
+    EXPECT_EQ(scheme["conditions"]["cbo03.itemindex"], "1");
+    EXPECT_EQ(scheme["job"], printed["jobs"][3]["job"]);
+    const json& fromScheme = printed["jobs"][3]["request"];
+    EXPECT_EQ(fromScheme[2][1], json({R, "20250301", "20250331"}));
+    EXPECT_EQ(fromScheme[2][4], json({2, "未审核"}));
 
     // The queued job ran; its reports exist and its web report answers on the report site.
     const json& reports = printed["reports"];
