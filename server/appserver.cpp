@@ -13,6 +13,7 @@
 #include "TCompanyStorageOpener.h"
 #include "TCompanyStore.h"
 #include "TJobRunner.h"
+#include "ServerCheck.h"
 #include "TReportSite.h"
 #include "TServerPaths.h"
 #include "TSessionTable.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
   std::string auth = "required";
   TJobRunner::Options runner;
   int leaseSeconds = 60;
-  bool drain = false, noRunner = false;
+  bool drain = false, noRunner = false, check = false;
   TReportSite::Options site;
   app.set_version_flag("--version", std::string("appserver ") + KW_VERSION_TEXT);
   app.add_option("-d,--database,--db", database,
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
                  "job runner still need the file")
       ->required();
   app.add_flag("--drain", drain, "run every job due now, print each run as JSON and exit (0: all succeeded)");
+  app.add_flag("--check", check,
+               "check the settings, the database and the report folder, print one line per check and exit "
+               "(0: all passed); nothing is served, run or written");
   app.add_flag("--no-runner", noRunner, "serve the report object without running jobs");
   app.add_option("--runner-threads", runner.Threads, "threads running jobs")->capture_default_str()->check(CLI::Range(1, 64));
   app.add_option("--lease", leaseSeconds, "seconds a run holds its job before another runner may take it over")
@@ -110,10 +114,15 @@ int main(int argc, char** argv) {
     Log("a PostgreSQL database cannot be served yet: log-ins and the job runner need an SQLite file");
     return 1;
   }
+  if (runner.ReportFolder.empty()) runner.ReportFolder = TServerPaths::ReportFolderFor(database);
+  if (runner.ReportFolder.back() != '/') runner.ReportFolder += '/';
+  if (check) {
+    if (auth != "required") Log("WARNING: --auth trusted-loopback lets every local account act as anyone");
+    TServerCheckSettings settings{database, runner.ReportFolder, options.Address, site.Address, auth == "required"};
+    return CheckServerSettings(settings, Log) ? 0 : 1;
+  }
   try {
-    TCompanyStore check(database, false);  // fails early on a missing or unreadable database
-    if (runner.ReportFolder.empty()) runner.ReportFolder = TServerPaths::ReportFolderFor(database);
-    if (runner.ReportFolder.back() != '/') runner.ReportFolder += '/';
+    TCompanyStore opened(database, false);  // fails early on a missing or unreadable database
   } catch (const std::exception& e) {
     Log(e.what());
     return 1;

@@ -530,6 +530,21 @@ int64_t TCompanyStore::JobCount() {
   return query.Int(0);
 }
 
+std::optional<std::string> TCompanyStore::IntegrityProblem() {
+  SqliteStatement query = FDb.Prepare("PRAGMA quick_check");
+  if (!query.Step()) return "the integrity check gave no answer";
+  std::string first = query.Text(0);
+  if (first == "ok") return std::nullopt;
+  return first;
+}
+
+int64_t TCompanyStore::UsersWhoCanLogIn() {
+  SqliteStatement query = FDb.Prepare(
+      "SELECT COUNT(*) FROM USER_LOGINS L JOIN KWTMA U ON U.MA001 = L.USER_ID WHERE L.PASSWORD_HASH <> ''");
+  query.Step();
+  return query.Int(0);
+}
+
 bool TCompanyStore::CompanyExists(const std::string& companyId) {
   SqliteStatement query = FDb.Prepare("SELECT 1 FROM COMPANY WHERE COMPANY_ID = ?1");
   query.Bind(1, companyId);

@@ -41,6 +41,10 @@ class TCompanyStore : public TCompanyStorage {
   std::optional<JobRecord> ReadJob(const std::string& jobId) override;
   bool UpdateJobStatus(const std::string& jobId, const std::string& messageLog, double when) override;
   int64_t JobCount() override;
+  // Health of the file for a settings check: the first problem SQLite's quick check reports, or
+  // nothing; and how many users of the user table can log in.
+  std::optional<std::string> IntegrityProblem();
+  int64_t UsersWhoCanLogIn();
   // The user and company of a job.
   std::optional<std::pair<std::string, std::string>> JobOwner(const std::string& jobId) override;
 

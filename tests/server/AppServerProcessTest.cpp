@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <thread>
 #include <vector>
@@ -232,4 +233,32 @@ TEST(AppServerProcess, RefusesAMissingDatabase) {
   Process server({Program("appserver"), "--database", folder / "missing.db", "--port", "0"});
   EXPECT_EQ(server.Wait(20s), 1);
   EXPECT_NE(server.ReadLine(5s).find("missing.db"), std::string::npos);
+}
+
+// --check answers for the settings it is given, one line per check, and serves nothing.
+TEST(AppServerProcess, CheckPassesAGoodInstallationAndNamesWhatIsWrong) {
+  TempFolder folder;
+  const std::string good = folder / "good.db";
+  Seed(good);
+  { std::ofstream(folder / "broken.db") << "not a database at all, just text"; }
+  struct Case {
+    std::vector<std::string> Arguments;
+    int Status;
+    std::string Says;
+  } cases[] = {
+      {{"--database", good}, 0, "check listen address: ok"},
+      {{"--database", folder / "missing.db"}, 1, "no database file"},
+      {{"--database", folder / "broken.db"}, 1, "check database: "},
+      {{"--database", good, "--address", "999.1.1.1"}, 1, "'999.1.1.1' is not an IP address"},
+      {{"--database", good, "--report-folder", good}, 1, "is not a folder"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> command{Program("appserver"), "--check"};
+    command.insert(command.end(), c.Arguments.begin(), c.Arguments.end());
+    Process check(command);
+    std::string output;
+    for (std::string line = check.ReadLine(20s); !line.empty(); line = check.ReadLine(20s)) output += line + "\n";
+    EXPECT_EQ(check.Wait(20s), c.Status) << output;
+    EXPECT_NE(output.find(c.Says), std::string::npos) << output;
+  }
 }
