@@ -1,11 +1,15 @@
 #include "TSvrController.h"
 
+#include <optional>
+#include <string>
+
 #include "DateTime.h"
 #include "TAssemblyReport.h"
 #include "TCompanyStore.h"
 #include "TDesktopOpener.h"
 #include "TServerPaths.h"
 #include "Text.h"
+#include "WireCodec.h"
 
 namespace {
 
@@ -32,6 +36,21 @@ Variant DefaultCaptions(int codePage) {
     captions.Put(i + 1, Variant::ArrayOf({Variant(caption), Variant("")}));
   }
   return captions;
+}
+
+// The output flags (1 report file, 2 HTML) of the logged job, or 1 when there is no readable one
+// (no log, a refused log entry or an unreadable array): the report file, as at set-up.
+int LoggedOutputFlags(TCompanyStore& store, const std::string& jobId) {
+  try {
+    std::optional<TCompanyStore::JobRecord> job = store.ReadJob(jobId);
+    if (!job) return 1;
+    const Variant array = WireCodec().DecodeValue(job->JobData);
+    const Variant& env = array.At(0).Deref();
+    if (env.HighBound(1) < 13) return 1;
+    return env.At(13).Deref().ToInt() & 7;
+  } catch (const std::exception&) {
+    return 1;
+  }
 }
 
 }  // namespace
@@ -73,7 +92,15 @@ void TSvrController::Run(const Variant& args) {
   bool named = !jobId.empty() && !SameText(jobId, "ERROR") && jobId.find_first_of("/\\.") == std::string::npos;
   request.BaseName = named ? jobId : QueryName();
   TCompanyStore store(database, false);
+  // A direct query (the call that shows its report at once) writes the HTML page the user opens,
+  // and the report file too when the logged job's output flags ask for it.
+  const bool direct = packed && kind != "CR";
+  if (direct) {
+    request.Pdf = (LoggedOutputFlags(store, named ? jobId : std::string()) & 1) != 0;
+    request.Html = true;
+  }
   FFiles = TAssemblyReport::Run(store, request).Files;
-  if (packed && kind != "CR" && !TDesktopOpener::Open(FFiles.front()))
-    throw std::runtime_error("The report " + FFiles.front() + " was made but cannot be shown");
+  if (!direct) return;
+  const std::string page = request.Folder + request.BaseName + ".html";
+  if (!TDesktopOpener::Open(page)) throw std::runtime_error("The report " + page + " was made but cannot be shown");
 }

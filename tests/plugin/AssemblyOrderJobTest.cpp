@@ -231,6 +231,9 @@ TEST(Demo, PrintsTheJobsTheServerStoredAndTheReportsItRan) {
     EXPECT_EQ(states[direct["job"]], "logged");
     ASSERT_FALSE(direct["files"].empty()) << direct.dump();
     for (const json& file : direct["files"]) EXPECT_TRUE(IsFile(file)) << file;
+    // Its report is the HTML page the user opens; the scenario's output types ask for the PDF too.
+    EXPECT_TRUE(IsFile(direct["html"])) << direct.dump();
+    EXPECT_EQ(direct["files"].size(), 2u) << direct.dump();
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "AbiBridge.h"
 #include "DateTime.h"
@@ -11,6 +12,7 @@
 #include "TDemoCompany.h"
 #include "TSampleJob.h"
 #include "TempFolder.h"
+#include "WireCodec.h"
 #include "ZELR07S.h"
 
 namespace {
@@ -105,6 +107,49 @@ TEST_F(ServerLibrary, WritesTheReportEachCallerAsksFor) {
     EXPECT_EQ(message, "") << c.Name;
     for (const std::string& file : c.Files) EXPECT_TRUE(std::filesystem::exists(Folder / ("Reports/" + file))) << c.Name;
     EXPECT_EQ(std::filesystem::exists(Folder / "opened.txt"), c.Opened) << c.Name;
+  }
+}
+
+// A direct query shows its report at once: the HTML page is written and opened, and the report
+// file is written too when the logged job's output flags ask for one.
+TEST_F(ServerLibrary, DirectQueryOpensItsHtmlPageAndWritesWhatTheLoggedJobAsks) {
+  struct Case {
+    const char* Name;
+    int Flags;
+    bool Pdf;
+  };
+  const Case cases[] = {
+      {"report file and HTML", 3, true},
+      {"report file only: the page is still written to be opened", 1, true},
+      {"HTML only", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string jobId;
+    {
+      Variant job = TSampleJob::Build({});
+      Variant env = job.At(0);
+      env.Put(13, int32_t{c.Flags});
+      job.Put(0, env);
+      TCompanyStore::JobRecord record;
+      record.Source = "Request1";
+      record.ProgramId = "ZELR07";
+      record.CompanyId = "KWT01";
+      record.UserId = "U001";
+      record.Status = "logged";
+      record.JobData = WireCodec().EncodeValue(job);
+      jobId = TCompanyStore(Folder / "company.db", false).AddJob("20261212", record);
+    }
+    std::filesystem::remove(Folder / "opened.txt");
+    auto [result, message] = Call(Args(jobId, "R", 1, Values()));
+    ASSERT_EQ(result, 0) << message;
+    const std::string page = Folder / ("Reports/" + jobId + ".html");
+    EXPECT_TRUE(std::filesystem::exists(page));
+    EXPECT_EQ(std::filesystem::exists(Folder / ("Reports/" + jobId + ".pdf")), c.Pdf);
+    std::ifstream opened(Folder / "opened.txt");
+    std::string target;
+    std::getline(opened, target);
+    EXPECT_EQ(target, page);
   }
 }
 
