@@ -6,6 +6,7 @@
 // and 14 and as the three options in front of the print date.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,6 +141,7 @@ class TfrmBaseRpt : public TfrmBaseOpt {
 
   // The immediate actions.
   std::string SubmitForLog();
+  std::optional<std::string> SubmitForViewer(const std::string& kind);
   void ShowRefusal();
   bool RunLibrary(const std::string& jobId);
   void ShowFailure(const std::string& key, const std::string& defaultText, bool withLog, bool convertDefault);

@@ -17,6 +17,8 @@
 #include "TApplication.h"
 #include "TBitBtn.h"
 #include "TfrmBaseRpt.h"
+
+#include <optional>
 #include "Text.h"
 #include "Utf8Text.h"
 
@@ -157,31 +159,41 @@ void TfrmBaseRpt::btnQueryClick(TObject*) {
 
 // ---------------------------------------------------------------- design
 
-void TfrmBaseRpt::btnDesignClick(TObject*) {
-  if (btnDesign) btnDesign->SetEnabled(false);
-  ScopeEnd enable([this] {
-    if (btnDesign) btnDesign->SetEnabled(true);
-  });
-  if (!BuildRequest()) return;
+// The common start of the design and the web report: submits the job for the log, has the
+// server library produce the report of program kind `kind`, and tells the queue the job's state.
+// Answers the job's identifier ("ERROR" when the server refused it, which the viewer is still
+// shown for), or nothing when the request could not be built or the library produced no report.
+std::optional<std::string> TfrmBaseRpt::SubmitForViewer(const std::string& kind) {
+  if (!BuildRequest()) return std::nullopt;
   const std::string jobId = SubmitForLog();
   if (!SameText(jobId, "ERROR")) {
     ResultKind = 1;
     ResultValue = Variant(jobId);
     Request = VarToCodePage(Request, RequestCodePage);
     OptionsPacked = false;
-    if (!RunLibrary(jobId)) return;
+    ProgramKind = kind;
+    if (!RunLibrary(jobId)) return std::nullopt;
   } else {
     ShowRefusal();
   }
   try {
-    Variant id(jobId);
-    CallMethod(ServerObject, "UpdateStatus1", {id, Variant(MessageTexts), Variant::Date(Now())});
+    CallMethod(ServerObject, "UpdateStatus1", {Variant(jobId), Variant(MessageTexts), Variant::Date(Now())});
   } catch (const std::exception&) {
-    // The status report is a courtesy to the queue; the design goes on without it.
+    // The status report is a courtesy to the queue; the report goes on without it.
   }
+  return jobId;
+}
+
+void TfrmBaseRpt::btnDesignClick(TObject*) {
+  if (btnDesign) btnDesign->SetEnabled(false);
+  ScopeEnd enable([this] {
+    if (btnDesign) btnDesign->SetEnabled(true);
+  });
+  const std::optional<std::string> jobId = SubmitForViewer(ProgramKind);
+  if (!jobId) return;
   ShowRunningWindow(true);
   ScopeEnd closeWindow([this] { ShowRunningWindow(false); });
-  OpenInQueueManager(jobId);
+  OpenInQueueManager(*jobId);
 }
 
 void TfrmBaseRpt::OpenInQueueManager(const std::string& jobId) {
@@ -214,27 +226,11 @@ void TfrmBaseRpt::btnWebDesignClick(TObject*) {
     ProgramKind = "R";
     if (btnWebDesign) btnWebDesign->SetEnabled(true);
   });
-  if (!BuildRequest()) return;
-  const std::string jobId = SubmitForLog();
-  if (!SameText(jobId, "ERROR")) {
-    ResultKind = 1;
-    ResultValue = Variant(jobId);
-    Request = VarToCodePage(Request, RequestCodePage);
-    OptionsPacked = false;
-    ProgramKind = "CR";
-    if (!RunLibrary(jobId)) return;
-  } else {
-    ShowRefusal();
-  }
-  try {
-    Variant id(jobId);
-    CallMethod(ServerObject, "UpdateStatus1", {id, Variant(MessageTexts), Variant::Date(Now())});
-  } catch (const std::exception&) {
-    // As in design: the status report does not stop the report.
-  }
+  const std::optional<std::string> jobId = SubmitForViewer("CR");
+  if (!jobId) return;
   ShowRunningWindow(true);
   ScopeEnd closeWindow([this] { ShowRunningWindow(false); });
-  if (!OpenWebReport(jobId)) ShowFailure("sFailedOpenRep", "开启报表失败! ", false, true);
+  if (!OpenWebReport(*jobId)) ShowFailure("sFailedOpenRep", "开启报表失败! ", false, true);
 }
 
 // False when the report could not be opened for a reason other than an unreachable site (which
