@@ -173,7 +173,7 @@ void TReportSite::Login(const httplib::Request& request, httplib::Response& resp
     try {
       if (!FOptions.Sessions) throw ESessionRefused("This site has no log-in");
       std::string token = FOptions.Sessions->Open(request.get_param_value("user"), request.get_param_value("company"),
-                                                  request.get_param_value("password"));
+                                                  request.get_param_value("password"), request.remote_addr);
       response.set_header("Set-Cookie", std::string(Cookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict");
       response.set_redirect(next, 303);
       return;

@@ -151,3 +151,15 @@ TEST_F(ReportSite, AnOwnerCancelsAWaitingJob) {
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].JobId, theirs);
 }
+
+// Guessing passwords on the site counts against the caller's address as it does over TCP: after the
+// limit even the right password is refused for a while, with a text that says why.
+TEST_F(ReportSite, RepeatedWrongPasswordsLockTheAddressOut) {
+  const std::string user = TDemoCompany::Logins().front().first;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(LogIn(user, "wrong"), "");
+  EXPECT_EQ(LogIn(user, PasswordOf(user)), "");
+  httplib::Params form{{"user", user}, {"company", "KWT01"}, {"password", PasswordOf(user)}};
+  auto answer = FClient->Post("/login?next=/jobs", form);
+  ASSERT_TRUE(answer);
+  EXPECT_NE(answer->body.find("too many failed log-ins"), std::string::npos);
+}
