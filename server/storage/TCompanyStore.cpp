@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "StoredValues.h"
 
 namespace {
 
@@ -186,12 +187,6 @@ void BindParams(SqliteStatement& statement, const std::vector<std::string>& para
   for (size_t i = 0; i < count; ++i) statement.Bind(static_cast<int>(i + 1), i < params.size() ? params[i] : std::string());
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 // A JSON array of texts, for a list bound as one parameter and read with json_each.
 std::string JsonTexts(const std::vector<std::string>& texts) {
   std::string json = "[";
@@ -232,8 +227,6 @@ const char* const JobStateColumns =
     "SELECT JOB_ID, PROGRAM_ID, USER_ID, COMPANY_ID, SOURCE, STATUS, REASON, PROGRESS, MESSAGE_LOG, CREATED_AT, "
     "COALESCE(NEXT_RUN, 0), STARTED_AT, FINISHED_AT, RUN_MODE, RUN_COUNT, PERIODIC, OUTPUT_FILES FROM JOB_QUEUE ";
 
-std::vector<std::string> SplitLines(const std::string& text);
-
 TCompanyStore::JobState ReadJobStateRow(const SqliteStatement& q) {
   TCompanyStore::JobState job;
   job.JobId = q.Text(0);
@@ -254,22 +247,6 @@ TCompanyStore::JobState ReadJobStateRow(const SqliteStatement& q) {
   job.Periodic = q.Int(15) != 0;
   job.Files = SplitLines(q.Text(16));
   return job;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// A job identifier (the day YYYYMMDD and six digits) as its number, or -1 for any other text,
-// which names no job.
-int64_t JobNumber(const std::string& jobId) {
-  if (jobId.size() != 14) return -1;
-  for (char c : jobId)
-    if (c < '0' || c > '9') return -1;
-  return std::stoll(jobId);
 }
 
 }  // namespace

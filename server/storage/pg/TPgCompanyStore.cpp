@@ -1,8 +1,9 @@
 #include "TPgCompanyStore.h"
 
 #include <map>
-#include <sstream>
 #include <stdexcept>
+
+#include "StoredValues.h"
 
 namespace {
 
@@ -184,28 +185,6 @@ TPgCompanyStore::Row ReadRow(const PgResult& result, int row) {
   TPgCompanyStore::Row columns;
   for (int c = 0; c < result.Columns(); ++c) columns.push_back(result.Text(row, c));
   return columns;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// A job identifier (the day YYYYMMDD and six digits) as its number, or -1 for any other text,
-// which names no job.
-int64_t JobNumber(const std::string& jobId) {
-  if (jobId.size() != 14) return -1;
-  for (char c : jobId)
-    if (c < '0' || c > '9') return -1;
-  return std::stoll(jobId);
 }
 
 TPgCompanyStore::JobRecord ReadJobRow(const PgResult& r, int row) {
