@@ -16,36 +16,13 @@
 #include "TTabSheet.h"
 #include "TfrmBaseGene.h"
 #include "Text.h"
+#include "TextPieces.h"
 #include "TypInfo.h"
 
 namespace Panel = SelectPanelAccess;
 
 namespace {
 constexpr TColor RequiredColour = 0x00AFFFFF;
-
-std::vector<std::string> SplitTrimmed(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(separator, start);
-    pieces.push_back(Trim(text.substr(start, at == std::string::npos ? std::string::npos : at - start)));
-    if (at == std::string::npos) return pieces;
-    start = at + 1;
-  }
-}
-
-// A whole text read as an integer; nullopt when it is not one.
-std::optional<int> ReadInt(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  try {
-    size_t used = 0;
-    const int value = std::stoi(text, &used);
-    if (used != text.size()) return std::nullopt;
-    return value;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
 
 const TMethod* FirstSaved(const TSavedHandlers& handlers, const std::string& name) {
   for (const auto& [entry, method] : handlers)

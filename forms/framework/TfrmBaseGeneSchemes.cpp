@@ -34,6 +34,7 @@
 #include "TToolButton.h"
 #include "TfrmBaseGene.h"
 #include "Text.h"
+#include "TextPieces.h"
 #include "TypInfo.h"
 #include "Utf8Text.h"
 #include "TwwClientDataSet.h"
@@ -90,18 +91,6 @@ void ForEachSchemeItem(const std::string& fields, const std::string& values, F v
     const std::string name = dot == std::string::npos ? std::string() : item.substr(0, dot);
     const std::string property = dot == std::string::npos ? std::string() : item.substr(dot + 1);
     if (!visit(name, property, line)) return;
-  }
-}
-
-// A whole text read as an integer.
-std::optional<int> ReadInt(const std::string& text) {
-  try {
-    size_t used = 0;
-    const int value = std::stoi(text, &used);
-    if (used != text.size()) return std::nullopt;
-    return value;
-  } catch (const std::exception&) {
-    return std::nullopt;
   }
 }
 

@@ -41,23 +41,13 @@
 #include "TTabSheet.h"
 #include "TfrmRunningWinC.h"
 #include "Text.h"
+#include "TextPieces.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TfrmBaseOpt::StaticClass();
 
 // The report server object every report form submits its jobs to.
 constexpr const char* ReportServerName = "RuvariVodivovO.dmReportCounter";
-
-std::vector<std::string> SplitTrimmed(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(separator, start);
-    pieces.push_back(Trim(text.substr(start, at == std::string::npos ? std::string::npos : at - start)));
-    if (at == std::string::npos) return pieces;
-    start = at + 1;
-  }
-}
 
 std::string JoinNonEmpty(std::initializer_list<std::string> parts) {
   std::string joined;

@@ -17,32 +17,15 @@
 #include "TPanel.h"
 #include "TfrmBaseGene.h"
 #include "Text.h"
+#include "TextPieces.h"
 #include "TypInfo.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TfrmGeneCondition::StaticClass();
 
 std::vector<std::string> DateFieldNames(const std::string& list) {
-  std::vector<std::string> names;
-  if (Trim(list).empty()) return names;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = list.find(',', start);
-    names.push_back(Trim(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
-    if (comma == std::string::npos) return names;
-    start = comma + 1;
-  }
-}
-
-std::optional<int> ReadInt(const std::string& text) {
-  try {
-    size_t used = 0;
-    const int value = std::stoi(text, &used);
-    if (used != text.size()) return std::nullopt;
-    return value;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  if (Trim(list).empty()) return {};
+  return SplitTrimmed(list, ',');
 }
 
 int SpinNumber(const TKwSpinEdit* spin, int low, int high) {
