@@ -291,7 +291,7 @@ TPeriodSchedule TfrmBaseOpt::PageSchedule() {
 }
 
 void TfrmBaseOpt::BuildPeriodSpec() {
-  // A field the page cannot give yet (an hourly interval being typed) leaves the spec unset;
+  // A field the page cannot give yet (an hourly interval being typed) leaves PeriodSpec unset;
   // the submission checks the whole schedule again.
   try {
     PeriodSpec = EncodePeriodSpec(PageSpec());
