@@ -1,6 +1,6 @@
 # Entry points; each one installs what is missing, configures and builds first.
 #   make test    the whole test suite, built with AddressSanitizer + UBSan
-#   make demo    the main job
+#   make demo    the main job; its company, settings and reports stay in $(REL_DIR)/demo
 #   make bench   the benchmarks (optimised build)
 #   make install PREFIX=/opt/kwt   the product, installed (DESTDIR=/stage make install stages it)
 #   make package a Debian package of a release build, in $(REL_DIR)
@@ -32,7 +32,8 @@ test: deps $(TEST_DIR)/build.ninja
 
 demo: deps $(REL_DIR)/build.ninja
 	cmake --build $(REL_DIR) -j $(JOBS)
-	scripts/demo $(REL_DIR)
+	rm -rf $(REL_DIR)/demo
+	scripts/demo $(REL_DIR) --work $(REL_DIR)/demo
 
 bench: deps $(REL_DIR)/build.ninja
 	cmake --build $(REL_DIR) -j $(JOBS)
