@@ -34,14 +34,6 @@ std::vector<std::string> MessageCodes(const json& report) {
   return codes;
 }
 
-// The option layer asks for the lookup service and names the application server; the generic form
-// alone does neither, sets no result kind and so never connects.
-bool OptionLayerPresent(const json& report) {
-  for (const json& call : report["hostCalls"])
-    if (call["member"] == "Com_F2Window") return true;
-  return false;
-}
-
 bool Shows(const json& report, const std::string& code) {
   auto codes = MessageCodes(report);
   return std::find(codes.begin(), codes.end(), code) != codes.end() && !report["messages"].empty();
@@ -65,7 +57,7 @@ TEST_F(KwhostScenario, CancelClosesTheFormWithEveryEventInOrder) {
     ASSERT_EQ(run.Status, 0) << run.Errors << run.Report.dump(2);
     EXPECT_EQ(run.Report["initialize"], 0);
     EXPECT_EQ(run.Report["events"], json({256, 272, 288, 304}));
-    EXPECT_EQ(run.Report["resultKind"], OptionLayerPresent(run.Report) ? 2 : 0);
+    EXPECT_EQ(run.Report["resultKind"], 2);
     EXPECT_TRUE(run.Report["resultValue"].is_null());
     EXPECT_FALSE(run.Report.contains("freedByHost"));
   }
@@ -206,7 +198,6 @@ TEST(KwhostServer, NoServerListeningShowsTheConnectionMessage) {
   TInstallation installation("localhost", FreeLoopbackPort());
   TScenarioRun run = RunScenario(installation, json::object());
   ASSERT_EQ(run.Status, 0) << run.Errors << run.Report.dump(2);
-  if (!OptionLayerPresent(run.Report)) GTEST_SKIP() << "the form names no application server yet";
   EXPECT_EQ(run.Report["initialize"], -1);
   EXPECT_TRUE(Shows(run.Report, "E;000006")) << run.Report.dump(2);
 }
@@ -253,7 +244,7 @@ TEST(KwhostServer, RemoteServerOverTcp) {
   ASSERT_EQ(run.Status, 0) << run.Errors << run.Report.dump(2);
   EXPECT_EQ(run.Report["initialize"], 0);
   EXPECT_EQ(run.Report["events"], json({256, 272, 288, 304}));
-  EXPECT_EQ(run.Report["resultKind"], OptionLayerPresent(run.Report) ? 2 : 0);
+  EXPECT_EQ(run.Report["resultKind"], 2);
 
   TScenarioRun refused = RunScenario(installation, {{"steps", {Cancel}}}, "",
                                      {"--password-file", PasswordFile(installation, "wrong")});
