@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DispatchObject.h"
 #include "TCaller.h"
@@ -57,6 +58,8 @@ class TdmReportCounter : public DispatchObject {
   Variant GetRecords(const Variant& providerName);
 
  private:
+  // The elements of a zero-based argument array as texts; raises when it is not one or is short.
+  static std::vector<std::string> TextItems(const Variant& value, size_t count, const char* what);
   Variant Submit(const Variant& job, const std::string& source, const std::string& computerName,
                  const Variant& requestKey);
   // Raises EOleException unless the caller may act as `userId`.

@@ -102,6 +102,11 @@ class TCompanyStorage {
 
   // Condition schemes of one user and program, sorted by name (bytes).
   virtual std::vector<SchemeRecord> Schemes(const std::string& creator, const std::string& programme) = 0;
+  // The same list without the field lists, values and date rules (left empty): what a list of
+  // schemes shows. One scheme whole, or nothing.
+  virtual std::vector<SchemeRecord> SchemeList(const std::string& creator, const std::string& programme) = 0;
+  virtual std::optional<SchemeRecord> FindScheme(const std::string& creator, const std::string& programme,
+                                                 const std::string& name) = 0;
   virtual bool SchemeExists(const std::string& creator, const std::string& programme, const std::string& name) = 0;
   virtual void InsertScheme(const SchemeRecord& scheme) = 0;   // raises when the name is taken
   virtual void ReplaceScheme(const SchemeRecord& scheme) = 0;  // inserts or overwrites

@@ -99,6 +99,9 @@ class TCompanyStore : public TCompanyStorage {
 
   // Condition schemes of one user and program.
   std::vector<SchemeRecord> Schemes(const std::string& creator, const std::string& programme) override;
+  std::vector<SchemeRecord> SchemeList(const std::string& creator, const std::string& programme) override;
+  std::optional<SchemeRecord> FindScheme(const std::string& creator, const std::string& programme,
+                                         const std::string& name) override;
   bool SchemeExists(const std::string& creator, const std::string& programme, const std::string& name) override;
   void InsertScheme(const SchemeRecord& scheme) override;  // raises when the name is taken
   void ReplaceScheme(const SchemeRecord& scheme) override;  // inserts or overwrites
