@@ -42,7 +42,10 @@ struct TAppServerListener::State {
   int BoundPort = 0;
 
   State(Options options, Factory factory, Logger logger)
-      : Opts(std::move(options)), MakeObject(std::move(factory)), Log(std::move(logger)), Codec(Opts.Limits) {}
+      : Opts(std::move(options)),
+        MakeObject(std::move(factory)),
+        Log(std::move(logger)),
+        Codec(Opts.Limits, Opts.ReplyLimits) {}
 
   void Note(const std::string& line) const {
     if (Log) Log(line);

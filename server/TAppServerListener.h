@@ -48,7 +48,8 @@ class TAppServerListener {
     size_t CallThreads = 0;  // threads that carry out calls, which may wait on the disk; 0: MaxClients
     std::chrono::milliseconds IdleTimeout{std::chrono::minutes(10)};
     std::chrono::milliseconds FrameTimeout{std::chrono::seconds(10)};
-    WireLimits Limits;
+    WireLimits Limits;                             // calls the server reads
+    WireLimits ReplyLimits = WireLimits::Replies();  // replies it sends
   };
 
   TAppServerListener(Options options, Factory factory, Logger logger = {});

@@ -49,7 +49,8 @@ struct WireChannel::Io {
   }
 };
 
-WireChannel::WireChannel(WireLimits limits) : FIo(std::make_unique<Io>()), FCodec(limits) {}
+WireChannel::WireChannel(WireLimits limits, WireLimits replyLimits)
+    : FIo(std::make_unique<Io>()), FCodec(limits, replyLimits) {}
 
 WireChannel::~WireChannel() { Close(); }
 
@@ -174,7 +175,7 @@ WireReply WireChannel::ReadReply(std::chrono::steady_clock::time_point deadline)
   if (error) Drop(error == asio::error::eof ? "the server closed the connection" : error.message());
   size_t length = 0;
   try {
-    length = FCodec.BodyLength(header);
+    length = FCodec.ReplyLength(header);
   } catch (const EWireError& e) {
     Drop(e.what());
   }

@@ -22,7 +22,8 @@ class ELostReply : public EOleException {
 
 class WireChannel {
  public:
-  explicit WireChannel(WireLimits limits = {});
+  // `limits` bound the calls it sends, `replyLimits` the replies it reads.
+  explicit WireChannel(WireLimits limits = {}, WireLimits replyLimits = WireLimits::Replies());
   WireChannel(const WireChannel&) = delete;
   WireChannel& operator=(const WireChannel&) = delete;
   ~WireChannel();

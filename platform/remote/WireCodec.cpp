@@ -368,12 +368,22 @@ std::vector<MapEntry> Entries(const msgpack::object& o) {
 
 }  // namespace
 
-WireCodec::WireCodec(WireLimits limits) : FLimits(limits) {}
+WireCodec::WireCodec(WireLimits limits, WireLimits replyLimits) : FLimits(limits), FReplyLimits(replyLimits) {}
 
-size_t WireCodec::BodyLength(const unsigned char* header) const {
+namespace {
+
+size_t AnnouncedLength(const unsigned char* header, size_t maxFrame) {
   uint32_t length = (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
-  if (length > FLimits.MaxFrame) throw EWireError("Frame of " + std::to_string(length) + " bytes exceeds the limit");
+  if (length > maxFrame) throw EWireError("Frame of " + std::to_string(length) + " bytes exceeds the limit");
   return length;
+}
+
+}  // namespace
+
+size_t WireCodec::BodyLength(const unsigned char* header) const { return AnnouncedLength(header, FLimits.MaxFrame); }
+
+size_t WireCodec::ReplyLength(const unsigned char* header) const {
+  return AnnouncedLength(header, FReplyLimits.MaxFrame);
 }
 
 std::string WireCodec::EncodeCall(const WireCall& call) const {
@@ -407,19 +417,19 @@ std::string WireCodec::EncodeReply(const WireReply& reply) const {
     pk.pack_map(1);
     PackText(pk, "error");
     PackText(pk, reply.Error);
-    return WithHeader(buffer, FLimits.MaxFrame);
+    return WithHeader(buffer, FReplyLimits.MaxFrame);
   }
   pk.pack_map(2);
   PackText(pk, "result");
-  PackValue(pk, reply.Result, 0, FLimits);
+  PackValue(pk, reply.Result, 0, FReplyLimits);
   PackText(pk, "byref");
   pk.pack_array(static_cast<uint32_t>(reply.Changed.size()));
   for (const auto& [index, value] : reply.Changed) {
     pk.pack_array(2);
     pk.pack_uint64(index);
-    PackValue(pk, value, 0, FLimits);
+    PackValue(pk, value, 0, FReplyLimits);
   }
-  return WithHeader(buffer, FLimits.MaxFrame);
+  return WithHeader(buffer, FReplyLimits.MaxFrame);
 }
 
 WireCall WireCodec::DecodeCall(std::string_view body) const {
@@ -462,7 +472,7 @@ WireCall WireCodec::DecodeCall(std::string_view body) const {
 }
 
 WireReply WireCodec::DecodeReply(std::string_view body) const {
-  Decoder decoder(FLimits);
+  Decoder decoder(FReplyLimits);
   msgpack::object_handle handle = decoder.Unpack(body);
   WireReply reply;
   bool hasResult = false;
@@ -478,7 +488,7 @@ WireReply WireCodec::DecodeReply(std::string_view body) const {
       for (uint32_t i = 0; i < changed.size; ++i) {
         const msgpack::object_array& pair = AsArray(changed.ptr[i]);
         ExpectSize(pair, 2);
-        size_t index = static_cast<size_t>(AsIntegerIn(pair.ptr[0], 0, static_cast<int64_t>(FLimits.MaxArguments) - 1));
+        size_t index = static_cast<size_t>(AsIntegerIn(pair.ptr[0], 0, static_cast<int64_t>(FReplyLimits.MaxArguments) - 1));
         reply.Changed.emplace_back(index, decoder.Value(pair.ptr[1], 0));
       }
     } else {

@@ -10,7 +10,10 @@
 //   [0x200C, [[low, high]...], [item...]] array (items with the first index varying fastest).
 // Every frame comes from outside: sizes, counts and nesting are bounded and checked before
 // anything is allocated (a first pass over the bytes counts every object and the arguments
-// before the message is unpacked), and anything malformed raises EWireError.
+// before the message is unpacked), and anything malformed raises EWireError. Calls and replies
+// have bounds of their own: a server reads calls within small bounds, while a client reads
+// replies within larger ones, so that a long list (a data set of a hundred thousand rows) reaches
+// it whole.
 //
 // The object named WireSessionObject is the server's own: its method "Open" takes user, company
 // and password and answers a session token, "Close" ends the session of the call. Every other
@@ -41,6 +44,19 @@ struct WireLimits {
   size_t MaxString = 1 << 20;    // bytes of one string
   size_t MaxArguments = 32;      // arguments of one call
   size_t MaxObjects = 262144;    // msgpack objects of one message, counted before unpacking
+
+  // The bounds of the replies a client reads from its server: large enough for a list of a few
+  // hundred thousand rows, still bounded so that a broken server cannot make its client allocate
+  // without end (a few hundred megabytes at worst).
+  static WireLimits Replies() {
+    WireLimits limits;
+    limits.MaxFrame = size_t(64) << 20;
+    limits.MaxArray = size_t(1) << 20;
+    limits.MaxValues = size_t(1) << 22;
+    limits.MaxString = size_t(16) << 20;
+    limits.MaxObjects = size_t(1) << 23;
+    return limits;
+  }
 };
 
 inline constexpr const char* WireSessionObject = "KW.Session";
@@ -65,8 +81,10 @@ class WireCodec {
  public:
   static constexpr size_t HeaderSize = 4;
 
-  explicit WireCodec(WireLimits limits = {});
+  // `limits` bound calls and stored values, `replyLimits` bound replies.
+  explicit WireCodec(WireLimits limits = {}, WireLimits replyLimits = WireLimits::Replies());
   const WireLimits& Limits() const { return FLimits; }
+  const WireLimits& ReplyLimits() const { return FReplyLimits; }
 
   // Whole frames, length prefix included.
   std::string EncodeCall(const WireCall& call) const;
@@ -75,8 +93,10 @@ class WireCodec {
   WireCall DecodeCall(std::string_view body) const;
   WireReply DecodeReply(std::string_view body) const;
 
-  // The body length a header announces; raises when it exceeds the frame limit.
+  // The body length a header announces; raises when it exceeds the frame limit of a call
+  // (BodyLength) or of a reply (ReplyLength).
   size_t BodyLength(const unsigned char* header) const;
+  size_t ReplyLength(const unsigned char* header) const;
 
   // One value alone (no prefix): the durable form of stored jobs. Encoding raises EWireError for
   // a value that would not decode within the limits.
@@ -85,4 +105,5 @@ class WireCodec {
 
  private:
   WireLimits FLimits;
+  WireLimits FReplyLimits;
 };

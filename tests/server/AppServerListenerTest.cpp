@@ -28,6 +28,11 @@ class TestObject : public DispatchObject {
       return Variant("slept");
     });
     Method("Fail", [](std::span<Variant>) -> Variant { throw EOleException("refused by the object"); });
+    Method("Names", [](std::span<Variant> args) {
+      std::vector<Variant> names;
+      for (int i = 0; i < Arg(args, 0).ToInt(); ++i) names.push_back(Variant("scheme " + std::to_string(i)));
+      return Variant::ArrayOf(std::move(names));
+    });
   }
 };
 
@@ -60,7 +65,7 @@ class RawClient {
   std::optional<WireReply> Read(std::chrono::milliseconds timeout = 3s) {
     unsigned char header[WireCodec::HeaderSize];
     if (!ReadExactly(header, sizeof header, timeout)) return std::nullopt;
-    std::string body(WireCodec().BodyLength(header), '\0');
+    std::string body(WireCodec().ReplyLength(header), '\0');
     if (!ReadExactly(body.data(), body.size(), timeout)) return std::nullopt;
     return WireCodec().DecodeReply(body);
   }
@@ -151,6 +156,28 @@ TEST(AppServerListener, ErrorsOfTheObjectKeepTheConnection) {
   auto unknown = Client(listener.Port(), "No.Such.Object");
   EXPECT_THROW(unknown->AppServer()->Call("Echo", {int32_t{1}}), EOleException);
   EXPECT_TRUE(unknown->Connected());
+}
+
+// A client with default settings reads a list longer than any call may be (a hundred thousand
+// names, more than a megabyte); an answer beyond the server's reply bounds is an error, not a stall.
+TEST(AppServerListener, LongAnswersReachTheClientWithinTheirBounds) {
+  TAppServerListener::Options options = TestOptions();
+  options.FrameTimeout = 5s;
+  options.ReplyLimits.MaxFrame = size_t(2) << 20;  // 100,000 names (1.6 MB) fit, 150,000 do not
+  TAppServerListener listener(options, MakeTestObject);
+  listener.Start();
+  auto client = Client(listener.Port());
+  client->SetCallTimeout(30s);
+  const Variant names = client->AppServer()->Call("Names", {int32_t{100000}});
+  ASSERT_EQ(names.HighBound(1), 99999);
+  EXPECT_EQ(names.At(99999).ToString(), "scheme 99999");
+  try {
+    client->AppServer()->Call("Names", {int32_t{150000}});
+    ADD_FAILURE() << "an answer beyond the bounds was sent";
+  } catch (const EOleException& e) {
+    EXPECT_NE(std::string(e.what()).find("The answer cannot be sent"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(client->AppServer()->Call("Echo", {int32_t{5}}).ToInt(), 5);
 }
 
 TEST(AppServerListener, AClientIdleBeyondTheServersPatienceConnectsAgain) {

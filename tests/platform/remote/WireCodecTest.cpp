@@ -271,3 +271,71 @@ TEST(WireCodec, ACallCarriesItsSessionToken) {
   call.Session.clear();
   EXPECT_EQ(codec.DecodeCall(Body(codec.EncodeCall(call))).Session, "");
 }
+
+namespace {
+
+Variant SchemeNames(int count) {
+  std::vector<Variant> names;
+  names.reserve(count);
+  for (int i = 0; i < count; ++i) names.push_back(Variant("scheme " + std::to_string(i)));
+  return Variant::ArrayOf(std::move(names));
+}
+
+std::string Header(uint32_t length) {
+  std::string header;
+  for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>((length >> shift) & 0xFF));
+  return header;
+}
+
+size_t LengthOf(const WireCodec& codec, uint32_t length, bool reply) {
+  const std::string header = Header(length);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(header.data());
+  return reply ? codec.ReplyLength(bytes) : codec.BodyLength(bytes);
+}
+
+}  // namespace
+
+// A client reads replies within bounds of their own: a list of a hundred thousand names (more
+// elements than a call's array may hold) reaches it whole, the server still refuses a call of
+// that size, and replies stay bounded.
+TEST(WireCodec, RepliesHaveLargerBoundsThanCalls) {
+  WireCodec codec;
+  const Variant rows = SchemeNames(100000);
+  WireReply reply;
+  reply.Result = rows;
+  const std::string replyFrame = codec.EncodeReply(reply);
+  ASSERT_GT(replyFrame.size(), codec.Limits().MaxFrame);
+  const Variant back = codec.DecodeReply(Body(replyFrame)).Result;
+  ASSERT_EQ(back.HighBound(1), 99999);
+  EXPECT_EQ(back.At(99999).ToString(), "scheme 99999");
+
+  WireCall call{"o", "m", InvokeKind::Method, {rows}, {false}};
+  EXPECT_THROW(codec.EncodeCall(call), EWireError);
+  const std::string callFrame = WireCodec(WireLimits::Replies()).EncodeCall(call);
+  EXPECT_THROW(codec.DecodeCall(Body(callFrame)), EWireError);
+
+  struct Case {
+    const char* Name;
+    uint32_t Length;
+    bool Reply;
+    bool Fits;
+  };
+  const uint32_t call1 = uint32_t(codec.Limits().MaxFrame), reply1 = uint32_t(codec.ReplyLimits().MaxFrame);
+  const Case cases[] = {
+      {"a call at its limit", call1, false, true},
+      {"a call past its limit", call1 + 1, false, false},
+      {"a reply past the call limit", call1 + 1, true, true},
+      {"a reply at its limit", reply1, true, true},
+      {"a reply past its limit", reply1 + 1, true, false},
+      {"the largest length a header holds", UINT32_MAX, true, false},
+  };
+  for (const Case& c : cases) {
+    if (c.Fits) EXPECT_EQ(LengthOf(codec, c.Length, c.Reply), c.Length) << c.Name;
+    else EXPECT_THROW(LengthOf(codec, c.Length, c.Reply), EWireError) << c.Name;
+  }
+
+  // Reply bounds are the codec's to set, and a reply beyond them is refused like any frame.
+  WireLimits narrow;
+  narrow.MaxArray = 1000;
+  EXPECT_THROW(WireCodec({}, narrow).DecodeReply(Body(replyFrame)), EWireError);
+}
