@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
-#include "TCompanyStore.h"
+#include "TCompanyStorageOpener.h"
 
 namespace {
 
@@ -16,11 +17,16 @@ bool Report(const Log& log, const std::string& what, const std::string& problem)
   return problem.empty();
 }
 
+// A file: SQLite's quick check. PostgreSQL: the connection, the layout (brought up to date when
+// the store opens, refused when it is newer than this program), whether the database takes writes,
+// and the job queue's own rules; the server has no quick check of its files.
 std::string DatabaseProblem(const TServerCheckSettings& settings) {
-  if (!std::filesystem::is_regular_file(settings.DatabasePath)) return "no database file " + settings.DatabasePath;
-  TCompanyStore store(settings.DatabasePath, false);
-  if (auto problem = store.IntegrityProblem()) return "damaged: " + *problem;
-  if (settings.RequireSessions && store.UsersWhoCanLogIn() == 0)
+  bool postgres = TCompanyStorageOpener::IsPostgres(settings.DatabasePath);
+  if (!postgres && !std::filesystem::is_regular_file(settings.DatabasePath))
+    return "no database file " + settings.DatabasePath;
+  std::unique_ptr<TCompanyStorage> store = TCompanyStorageOpener::Open(settings.DatabasePath, false);
+  if (auto problem = store->IntegrityProblem()) return (postgres ? "not usable: " : "damaged: ") + *problem;
+  if (settings.RequireSessions && store->UsersWhoCanLogIn() == 0)
     return "no user has a password, so nobody can log in (set passwords with the seed command)";
   return {};
 }
@@ -62,7 +68,8 @@ bool CheckServerSettings(const TServerCheckSettings& settings, const Log& log) {
     database = error.what();
   }
   ok = Report(log, "database", database) && ok;
-  if (database.empty()) ok = Report(log, "database file and folder", WritableProblem(settings.DatabasePath)) && ok;
+  if (database.empty() && !TCompanyStorageOpener::IsPostgres(settings.DatabasePath))
+    ok = Report(log, "database file and folder", WritableProblem(settings.DatabasePath)) && ok;
   ok = Report(log, "report folder " + settings.ReportFolder, ReportFolderProblem(settings.ReportFolder)) && ok;
   ok = Report(log, "listen address", AddressProblem(settings.ListenAddress)) && ok;
   ok = Report(log, "report site address", AddressProblem(settings.SiteAddress)) && ok;

@@ -7,7 +7,7 @@
 #include <string>
 
 struct TServerCheckSettings {
-  std::string DatabasePath;
+  std::string DatabasePath;  // a file or a PostgreSQL connection string
   std::string ReportFolder;
   std::string ListenAddress;
   std::string SiteAddress;

@@ -11,7 +11,7 @@
 #include "DateTime.h"
 #include "PeriodSchedule.h"
 #include "TAssemblyReport.h"
-#include "TCompanyStore.h"
+#include "TCompanyStorageOpener.h"
 #include "TJobArray.h"
 #include "Text.h"
 #include "WireCodec.h"
@@ -98,7 +98,7 @@ void TJobRunner::Wake() {
 }
 
 void TJobRunner::Loop(int index) {
-  std::unique_ptr<TCompanyStore> store;
+  std::unique_ptr<TCompanyStorage> store;
   while (true) {
     int seen = 0;
     {
@@ -107,7 +107,7 @@ void TJobRunner::Loop(int index) {
     }
     bool ran = false;
     try {
-      if (!store) store = std::make_unique<TCompanyStore>(FOptions.DatabasePath, false);
+      if (!store) store = TCompanyStorageOpener::Open(FOptions.DatabasePath, false);
       ran = RunOne(*store).has_value();
     } catch (const std::exception& e) {
       Note("runner " + std::to_string(index) + ": " + e.what());
@@ -122,14 +122,14 @@ void TJobRunner::Loop(int index) {
 }
 
 std::vector<TJobRunner::Outcome> TJobRunner::RunDue() {
-  TCompanyStore store(FOptions.DatabasePath, false);
+  std::unique_ptr<TCompanyStorage> store = TCompanyStorageOpener::Open(FOptions.DatabasePath, false);
   std::vector<Outcome> outcomes;
-  while (auto outcome = RunOne(store, &outcomes)) outcomes.push_back(*outcome);
+  while (auto outcome = RunOne(*store, &outcomes)) outcomes.push_back(*outcome);
   return outcomes;
 }
 
-void TJobRunner::Plan(TCompanyStore& store, std::vector<Outcome>* unplannable) {
-  for (const TCompanyStore::PlanItem& item : store.UnplannedJobs(PlanBatch)) {
+void TJobRunner::Plan(TCompanyStorage& store, std::vector<Outcome>* unplannable) {
+  for (const TCompanyStorage::PlanItem& item : store.UnplannedJobs(PlanBatch)) {
     try {
       Variant job = DecodeJob(item.JobData);
       TJobArray shape(job);
@@ -145,7 +145,7 @@ void TJobRunner::Plan(TCompanyStore& store, std::vector<Outcome>* unplannable) {
   }
 }
 
-std::optional<TJobRunner::Outcome> TJobRunner::RunOne(TCompanyStore& store, std::vector<Outcome>* unplannable) {
+std::optional<TJobRunner::Outcome> TJobRunner::RunOne(TCompanyStorage& store, std::vector<Outcome>* unplannable) {
   Plan(store, unplannable);
   double now = Clock();
   for (const std::string& jobId : store.FailAbandonedJobs(now, FOptions.MaxAttempts,
@@ -158,10 +158,10 @@ std::optional<TJobRunner::Outcome> TJobRunner::RunOne(TCompanyStore& store, std:
   return Execute(store, *claimed);
 }
 
-TJobRunner::Outcome TJobRunner::Execute(TCompanyStore& store, const TCompanyStore::ClaimedJob& job) {
+TJobRunner::Outcome TJobRunner::Execute(TCompanyStorage& store, const TCompanyStorage::ClaimedJob& job) {
   double lease = static_cast<double>(FOptions.Lease.count()) / SecondsPerDay;
   Outcome outcome{job.JobId, job.RunNo, "done", {}, {}, {}, 0};
-  TCompanyStore::JobRun run;
+  TCompanyStorage::JobRun run;
   run.RunNo = job.RunNo;
   run.DueAt = job.DueAt;
   run.StartedAt = Clock();
@@ -186,9 +186,9 @@ TJobRunner::Outcome TJobRunner::Execute(TCompanyStore& store, const TCompanyStor
     request.BaseName = RunName(job.JobId, shape.Periodic, job.RunNo);
     // The lease is renewed through a connection of its own: the report's connection is inside
     // the read of its rows, and a write there could not see the commits of other runners.
-    TCompanyStore leaseStore(FOptions.DatabasePath, false);
+    std::unique_ptr<TCompanyStorage> leaseStore = TCompanyStorageOpener::Open(FOptions.DatabasePath, false);
     request.Progress = [&](int64_t done, int64_t total) {
-      return !FStopReports && leaseStore.RenewLease(job.JobId, FOwner, Clock() + lease, Percent(done, total));
+      return !FStopReports && leaseStore->RenewLease(job.JobId, FOwner, Clock() + lease, Percent(done, total));
     };
     TReportResult result = TAssemblyReport::Run(store, request);
     run.Files = result.Files;

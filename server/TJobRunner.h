@@ -23,12 +23,12 @@
 #include <thread>
 #include <vector>
 
-#include "TCompanyStore.h"
+#include "TCompanyStorage.h"
 
 class TJobRunner {
  public:
   struct Options {
-    std::string DatabasePath;
+    std::string DatabasePath;  // a file or a PostgreSQL connection string (TCompanyStorageOpener)
     std::string ReportFolder;  // ends in "/"
     int Threads = 2;
     std::chrono::seconds Lease{60};
@@ -67,12 +67,12 @@ class TJobRunner {
   std::vector<Outcome> RunDue();
   // Plans new jobs (a job that cannot be planned fails, and is added to `unplannable` when
   // given), then claims and runs one due job; nothing when none is due.
-  std::optional<Outcome> RunOne(TCompanyStore& store, std::vector<Outcome>* unplannable = nullptr);
+  std::optional<Outcome> RunOne(TCompanyStorage& store, std::vector<Outcome>* unplannable = nullptr);
 
  private:
   double Clock() const;
-  void Plan(TCompanyStore& store, std::vector<Outcome>* unplannable);
-  Outcome Execute(TCompanyStore& store, const TCompanyStore::ClaimedJob& job);
+  void Plan(TCompanyStorage& store, std::vector<Outcome>* unplannable);
+  Outcome Execute(TCompanyStorage& store, const TCompanyStorage::ClaimedJob& job);
   void Loop(int index);
   void Note(const std::string& line) const;
 

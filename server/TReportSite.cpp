@@ -9,7 +9,7 @@
 
 #include "DateTime.h"
 #include "TAssemblyReport.h"
-#include "TCompanyStore.h"
+#include "TCompanyStorageOpener.h"
 #include "THtmlReportWriter.h"
 #include "TSessionTable.h"
 #include "Text.h"
@@ -190,19 +190,23 @@ void TReportSite::Login(const httplib::Request& request, httplib::Response& resp
                        "text/html; charset=utf-8");
 }
 
+std::unique_ptr<TCompanyStorage> TReportSite::Store() const {
+  return TCompanyStorageOpener::Open(FOptions.DatabasePath, false);
+}
+
 void TReportSite::Jobs(const TUser& user, httplib::Response& response) {
-  TCompanyStore store(FOptions.DatabasePath, false);
+  std::unique_ptr<TCompanyStorage> store = Store();
   std::ostringstream body;
   body << "<h1>Jobs of " << Esc(user.UserId) << " (" << Esc(user.CompanyId) << ")</h1>"
        << "<form method=\"post\" action=\"/logout\"><button>Log out</button></form>"
        << "<table><tr><th>Job</th><th>Program</th><th>State</th><th>Submitted</th><th>Next run</th><th>Progress / reason"
           "</th><th>Files</th><th>Runs</th></tr>";
-  for (const TCompanyStore::JobState& job : store.UserJobs(user.UserId, user.CompanyId, 200)) {
+  for (const TCompanyStorage::JobState& job : store->UserJobs(user.UserId, user.CompanyId, 200)) {
     body << "<tr class=\"job\" id=\"job-" << Esc(job.JobId) << "\"><td>" << Esc(job.JobId) << "</td><td>"
          << Esc(job.ProgramId) << "</td><td class=\"state\">" << Esc(job.Status) << "</td><td>" << Moment(job.CreatedAt)
          << "</td><td>" << (job.Status == "queued" ? Moment(job.NextRun) : "") << "</td><td>"
          << Esc(job.Status == "running" ? job.Progress : job.Reason) << "</td><td>" << FileLinks(job.Files) << "</td><td>";
-    for (const TCompanyStore::JobRun& run : store.JobRuns(job.JobId))
+    for (const TCompanyStorage::JobRun& run : store->JobRuns(job.JobId))
       body << "<div class=\"run\">" << run.RunNo << " " << Esc(run.RunDay) << " " << Esc(run.Status) << " "
            << Esc(run.Reason) << " " << FileLinks(run.Files) << "</div>";
     if (job.Status == "queued" && job.Source == "Request")
@@ -215,8 +219,7 @@ void TReportSite::Jobs(const TUser& user, httplib::Response& response) {
 }
 
 bool TReportSite::OwnJob(const std::string& jobId, const TUser& user, httplib::Response& response) {
-  TCompanyStore store(FOptions.DatabasePath, false);
-  auto owner = store.JobOwner(jobId);
+  auto owner = Store()->JobOwner(jobId);
   if (!owner) {
     response.status = 404;
     response.set_content(Html("Not found", "<p>No such job.</p>"), "text/html; charset=utf-8");
@@ -235,7 +238,7 @@ void TReportSite::Cancel(const httplib::Request& request, httplib::Response& res
   if (!SignedIn(request, response, user)) return;
   std::string jobId = request.matches[1];
   if (!OwnJob(jobId, user, response)) return;
-  TCompanyStore(FOptions.DatabasePath, false).CancelJob(jobId);
+  Store()->CancelJob(jobId);
   response.set_redirect("/jobs", 303);
 }
 
@@ -272,8 +275,8 @@ void TReportSite::ReportView(const httplib::Request& request, httplib::Response&
   if (!OwnJob(jobId, user, response)) return;
   std::string path = FOptions.ReportFolder + jobId + ".html";
   if (!std::filesystem::exists(path)) {
-    TCompanyStore store(FOptions.DatabasePath, false);
-    auto job = store.ReadJob(jobId);
+    std::unique_ptr<TCompanyStorage> store = Store();
+    auto job = store->ReadJob(jobId);
     Variant array = WireCodec().DecodeValue(job->JobData);
     TReportRequest report;
     report.Captions = array.At(1);
@@ -284,7 +287,7 @@ void TReportSite::ReportView(const httplib::Request& request, httplib::Response&
     report.Html = true;
     report.Folder = FOptions.ReportFolder;
     report.BaseName = jobId;
-    TAssemblyReport::Run(store, report);
+    TAssemblyReport::Run(*store, report);
   }
   std::ifstream in(path, std::ios::binary);
   std::ostringstream data;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+class TCompanyStorage;
 class TSessionTable;
 
 namespace httplib {
@@ -24,7 +25,7 @@ class TReportSite {
   struct Options {
     std::string Address = "127.0.0.1";
     int Port = 0;  // 0 picks a free port when started directly
-    std::string DatabasePath;
+    std::string DatabasePath;  // a file or a PostgreSQL connection string
     std::string ReportFolder;  // ends in "/"
     std::shared_ptr<TSessionTable> Sessions;
     int CodePage = 936;
@@ -44,6 +45,7 @@ class TReportSite {
   struct TUser {
     std::string UserId, CompanyId;
   };
+  std::unique_ptr<TCompanyStorage> Store() const;
   bool SignedIn(const httplib::Request& request, httplib::Response& response, TUser& user);
   void Jobs(const TUser& user, httplib::Response& response);
   void ReportView(const httplib::Request& request, httplib::Response& response);

@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-#include "TCompanyStore.h"
+#include "TCompanyStorageOpener.h"
 #include "TPasswordHash.h"
 
 namespace {
@@ -33,7 +33,7 @@ class TSessionTable::TAttempt {
 };
 
 TSessionTable::TSessionTable(const std::string& databasePath, std::chrono::seconds lifetime)
-    : FStore(std::make_unique<TCompanyStore>(databasePath, false)), FLifetime(lifetime) {
+    : FStore(TCompanyStorageOpener::Open(databasePath, false)), FLifetime(lifetime) {
   if (sodium_init() < 0) throw std::runtime_error("The password library cannot start");
 }
 

@@ -13,7 +13,7 @@
 
 #include "TCaller.h"
 
-class TCompanyStore;
+class TCompanyStorage;
 
 // A log-in the server refuses; its text is for the client.
 class ESessionRefused : public std::runtime_error {
@@ -31,6 +31,7 @@ class TSessionTable {
     std::chrono::milliseconds Lockout{std::chrono::minutes(5)};
   };
 
+  // databasePath: a file or a PostgreSQL connection string (TCompanyStorageOpener).
   explicit TSessionTable(const std::string& databasePath,
                          std::chrono::seconds lifetime = std::chrono::hours(12));
   ~TSessionTable();
@@ -71,7 +72,7 @@ class TSessionTable {
   bool BeginAttempt(const std::string& peer);
   void EndAttempt(const std::string& peer, TOutcome outcome);
 
-  std::unique_ptr<TCompanyStore> FStore;
+  std::unique_ptr<TCompanyStorage> FStore;
   std::chrono::seconds FLifetime;
   std::mutex FStoreLock;
   std::mutex FLock;

@@ -11,7 +11,6 @@
 #include "FontCacheLeaks.h"
 #include "TAppServerListener.h"
 #include "TCompanyStorageOpener.h"
-#include "TCompanyStore.h"
 #include "TJobRunner.h"
 #include "ServerCheck.h"
 #include "TReportSite.h"
@@ -35,7 +34,6 @@ int Drain(const TJobRunner::Options& options) {
   std::vector<TJobRunner::Outcome> outcomes = runner.RunDue();
   nlohmann::json runs = nlohmann::json::array();
   bool succeeded = true;
-  TCompanyStore store(options.DatabasePath, false);
   for (const TJobRunner::Outcome& o : outcomes) {
     succeeded = succeeded && o.RunStatus == "done";
     nlohmann::json run = {{"job", o.JobId}, {"run", o.RunNo}, {"run_state", o.RunStatus}, {"state", o.JobStatus},
@@ -64,9 +62,8 @@ int main(int argc, char** argv) {
   TReportSite::Options site;
   app.set_version_flag("--version", std::string("appserver ") + KW_VERSION_TEXT);
   app.add_option("-d,--database,--db", database,
-                 "company database file (made by the seed command); a PostgreSQL connection string "
-                 "(postgresql://… or \"host=… dbname=…\") is recognised but not served yet: log-ins and the "
-                 "job runner still need the file")
+                 "company database: a file (made by the seed command) or a PostgreSQL connection string "
+                 "(postgresql://… or \"host=… dbname=…\"); several servers may share one PostgreSQL database")
       ->required();
   app.add_flag("--drain", drain, "run every job due now, print each run as JSON and exit (0: all succeeded)");
   app.add_flag("--check", check,
@@ -109,11 +106,6 @@ int main(int argc, char** argv) {
   runner.DatabasePath = database;
   runner.Lease = std::chrono::seconds(leaseSeconds);
   runner.Log = Log;
-  if (TCompanyStorageOpener::IsPostgres(database)) {
-    // Refused rather than half served: sessions and the runner would look for a file of that name.
-    Log("a PostgreSQL database cannot be served yet: log-ins and the job runner need an SQLite file");
-    return 1;
-  }
   if (runner.ReportFolder.empty()) runner.ReportFolder = TServerPaths::ReportFolderFor(database);
   if (runner.ReportFolder.back() != '/') runner.ReportFolder += '/';
   if (check) {
@@ -122,7 +114,7 @@ int main(int argc, char** argv) {
     return CheckServerSettings(settings, Log) ? 0 : 1;
   }
   try {
-    TCompanyStore opened(database, false);  // fails early on a missing or unreadable database
+    TCompanyStorageOpener::Open(database, false);  // fails early on a missing or unreadable database
   } catch (const std::exception& e) {
     Log(e.what());
     return 1;

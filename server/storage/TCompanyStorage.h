@@ -1,11 +1,13 @@
 #pragma once
 // The company database as the application server, the seed and the master-data reads use it:
-// job submissions, log-ins, condition schemes, rights and master data. Two engines implement it:
+// job submissions, the job runner's queue, log-ins, condition schemes, rights, master data and the
+// report's assembly-order reads. Two engines implement it:
 // TCompanyStore (an SQLite file, one server) and TPgCompanyStore (PostgreSQL, several servers
 // sharing one job queue); TCompanyStorageOpener picks one from a database location.
 // Table layouts: server/SCHEMA.md.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -76,6 +78,27 @@ class TCompanyStorage {
     std::vector<std::string> Files;
   };
 
+  // A submitted job the runner has not planned yet (no next run).
+  struct PlanItem {
+    std::string JobId;
+    int RunMode = 0;
+    double StartTime = 0, CreatedAt = 0;
+    bool Periodic = false;
+    std::string JobData;
+  };
+
+  // A job the runner claimed: its identifier, stored array, when its run was due, the number of
+  // this run and how many times the job has been claimed since its last finished run.
+  struct ClaimedJob {
+    std::string JobId;
+    std::string JobData;
+    double DueAt = 0;
+    int RunNo = 0;
+    int Attempts = 0;
+    bool Periodic = false;
+    double StartTime = 0;
+  };
+
   struct MessageText {
     std::string Type, Id, Simplified, Traditional, English;
   };
@@ -91,6 +114,58 @@ class TCompanyStorage {
   virtual int64_t JobCount() = 0;
   // The user and company of a job.
   virtual std::optional<std::pair<std::string, std::string>> JobOwner(const std::string& jobId) = 0;
+
+  // Health of the database for a settings check: the first problem found, or nothing; and how
+  // many users of the user table can log in.
+  virtual std::optional<std::string> IntegrityProblem() = 0;
+  virtual int64_t UsersWhoCanLogIn() = 0;
+
+  // Running jobs. Date-times (`now`, `when`, next runs, run records) are the runner's clock, in
+  // days as DateTime.h counts them. Submitted jobs ("Request") wait as "queued"; the runner plans
+  // each once (its next run), then a runner claims a due one with a lease in one step
+  // ("running"), renews the lease while it works and finishes it only while it still holds the
+  // lease. A job whose lease ran out (its runner died) is claimed again, or failed once it has
+  // been claimed `maxAttempts` times. Several runners, threads or processes, never hold one job
+  // at once. The engine decides by which clock a lease runs out: SQLite by the runners' (one
+  // machine), PostgreSQL by the database's (servers whose clocks differ).
+  virtual std::vector<PlanItem> UnplannedJobs(int limit) = 0;
+  // Sets the first run of an unplanned queued job; false when it is planned or no longer queued.
+  virtual bool PlanJob(const std::string& jobId, double nextRun) = 0;
+  // A queued job that cannot be run becomes "failed"; false for a job in any other state.
+  virtual bool FailQueuedJob(const std::string& jobId, const std::string& reason, double when) = 0;
+  // Claims the job due first: an abandoned run (lease ran out, tried fewer than `maxAttempts`
+  // times) before a job to run at once before the others by their due time and number. The
+  // lease lasts `leaseDays`. Nothing when no job is due.
+  virtual std::optional<ClaimedJob> ClaimDueJob(const std::string& owner, double now, double leaseDays,
+                                                int maxAttempts) = 0;
+  // Jobs whose lease ran out and that were claimed `maxAttempts` times become "failed"; answers them.
+  virtual std::vector<std::string> FailAbandonedJobs(double now, int maxAttempts, const std::string& reason) = 0;
+  // Extends the owner's lease to `until` and shows the run's progress; false when the lease was
+  // lost (taken over or the job is no longer running).
+  virtual bool RenewLease(const std::string& jobId, const std::string& owner, double until,
+                          const std::string& progress) = 0;
+  // Ends the claimed run and records it: "done" or "failed" with a reason, or back to "queued"
+  // for a periodic job's next run at `nextRun` (> 0). False, and nothing written, when the lease
+  // was lost meanwhile.
+  virtual bool FinishRun(const std::string& jobId, const std::string& owner, const JobRun& run,
+                         const std::string& status, double nextRun) = 0;
+  // Gives a claimed run back unfinished (its runner is stopping): the job waits again, due as
+  // before, and the interrupted claim does not count as an attempt. False when the lease was lost.
+  virtual bool ReleaseJob(const std::string& jobId, const std::string& owner) = 0;
+  // A queued job becomes "cancelled"; false for a job in any other state.
+  virtual bool CancelJob(const std::string& jobId) = 0;
+  virtual std::optional<JobState> ReadJobState(const std::string& jobId) = 0;
+  // A user's jobs of a company, newest first; all users' with an empty user.
+  virtual std::vector<JobState> UserJobs(const std::string& userId, const std::string& companyId, int limit) = 0;
+  virtual std::vector<JobRun> JobRuns(const std::string& jobId) = 0;
+  // The earliest moment a queued job is due or a running job's lease runs out, or nothing.
+  virtual std::optional<double> NextDueTime() = 0;
+
+  // Assembly orders. Count answers how many the filter selects; ForEach streams them in report
+  // order to `row` (false stops).
+  virtual int64_t CountAssemblyOrders(const AssemblyOrderFilter& filter) = 0;
+  virtual void ForEachAssemblyOrder(const AssemblyOrderFilter& filter,
+                                    const std::function<bool(const AssemblyOrder&)>& row) = 0;
 
   // Companies, users and their log-ins.
   virtual bool CompanyExists(const std::string& companyId) = 0;

@@ -1,7 +1,6 @@
 #pragma once
-// The company database in one SQLite file, for a single server: the company data of
-// TCompanyStorage and, besides, the job runner's queue (its claims are timed by the runner's
-// clock, which every runner of the one file shares) and the report's assembly-order reads.
+// The company database in one SQLite file, for a single server: TCompanyStorage on SQLite. The
+// job runner's leases are timed by the runners' clock, which every runner of the one file shares.
 // Table layouts: server/SCHEMA.md.
 
 #include <cstdint>
@@ -17,17 +16,6 @@
 
 class TCompanyStore : public TCompanyStorage {
  public:
-  // A job the runner claimed: its identifier, stored array and when its run was due.
-  struct ClaimedJob {
-    std::string JobId;
-    std::string JobData;
-    double DueAt = 0;
-    int RunNo = 0;
-    int Attempts = 0;
-    bool Periodic = false;
-    double StartTime = 0;
-  };
-
   // Opens an existing database; with `create` a missing file is created. The tables are created
   // when missing.
   TCompanyStore(const std::string& path, bool create);
@@ -43,51 +31,43 @@ class TCompanyStore : public TCompanyStorage {
   int64_t JobCount() override;
   // Health of the file for a settings check: the first problem SQLite's quick check reports, or
   // nothing; and how many users of the user table can log in.
-  std::optional<std::string> IntegrityProblem();
-  int64_t UsersWhoCanLogIn();
+  std::optional<std::string> IntegrityProblem() override;
+  int64_t UsersWhoCanLogIn() override;
   // The user and company of a job.
   std::optional<std::pair<std::string, std::string>> JobOwner(const std::string& jobId) override;
 
-  // A submitted job the runner has not planned yet (no next run).
-  struct PlanItem {
-    std::string JobId;
-    int RunMode = 0;
-    double StartTime = 0, CreatedAt = 0;
-    bool Periodic = false;
-    std::string JobData;
-  };
-  std::vector<PlanItem> UnplannedJobs(int limit);
-  bool PlanJob(const std::string& jobId, double nextRun);
-  bool FailQueuedJob(const std::string& jobId, const std::string& reason, double when);
+  std::vector<PlanItem> UnplannedJobs(int limit) override;
+  bool PlanJob(const std::string& jobId, double nextRun) override;
+  bool FailQueuedJob(const std::string& jobId, const std::string& reason, double when) override;
 
   // Running jobs. Submitted jobs ("Request") wait as "queued" until their next run is due; a
   // runner claims one with a lease in one transaction ("running"), renews the lease while it
   // works and finishes it only while it still holds the lease. A job whose lease ran out (its
   // runner died) is claimed again, or failed once it has been tried `maxAttempts` times.
-  std::optional<ClaimedJob> ClaimDueJob(const std::string& owner, double now, double leaseDays, int maxAttempts);
+  std::optional<ClaimedJob> ClaimDueJob(const std::string& owner, double now, double leaseDays, int maxAttempts) override;
   // Jobs whose lease ran out and that were tried too often become "failed"; answers them.
-  std::vector<std::string> FailAbandonedJobs(double now, int maxAttempts, const std::string& reason);
-  bool RenewLease(const std::string& jobId, const std::string& owner, double until, const std::string& progress);
+  std::vector<std::string> FailAbandonedJobs(double now, int maxAttempts, const std::string& reason) override;
+  bool RenewLease(const std::string& jobId, const std::string& owner, double until, const std::string& progress) override;
   // Ends the claimed run: "done" or "failed" with a reason, or back to "queued" for a periodic
   // job's next run at `nextRun` (> 0). False when the lease was lost meanwhile.
   bool FinishRun(const std::string& jobId, const std::string& owner, const JobRun& run, const std::string& status,
-                 double nextRun);
+                 double nextRun) override;
   // Gives a claimed run back unfinished (its runner is stopping): the job waits again, due as
   // before, and the interrupted claim does not count as an attempt. False when the lease was lost.
-  bool ReleaseJob(const std::string& jobId, const std::string& owner);
+  bool ReleaseJob(const std::string& jobId, const std::string& owner) override;
   // A queued job becomes "cancelled"; false for a job in any other state.
-  bool CancelJob(const std::string& jobId);
-  std::optional<JobState> ReadJobState(const std::string& jobId);
+  bool CancelJob(const std::string& jobId) override;
+  std::optional<JobState> ReadJobState(const std::string& jobId) override;
   // A user's jobs of a company, newest first; all users' with an empty user.
-  std::vector<JobState> UserJobs(const std::string& userId, const std::string& companyId, int limit);
-  std::vector<JobRun> JobRuns(const std::string& jobId);
+  std::vector<JobState> UserJobs(const std::string& userId, const std::string& companyId, int limit) override;
+  std::vector<JobRun> JobRuns(const std::string& jobId) override;
   // The earliest moment a queued job is due, or nothing.
-  std::optional<double> NextDueTime();
+  std::optional<double> NextDueTime() override;
 
   // Assembly orders. Count answers how many the filter selects; ForEach streams them in report
   // order to `row` (false stops).
-  int64_t CountAssemblyOrders(const AssemblyOrderFilter& filter);
-  void ForEachAssemblyOrder(const AssemblyOrderFilter& filter, const std::function<bool(const AssemblyOrder&)>& row);
+  int64_t CountAssemblyOrders(const AssemblyOrderFilter& filter) override;
+  void ForEachAssemblyOrder(const AssemblyOrderFilter& filter, const std::function<bool(const AssemblyOrder&)>& row) override;
 
   // Companies, users and their log-ins.
   bool CompanyExists(const std::string& companyId) override;

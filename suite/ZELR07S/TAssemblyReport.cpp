@@ -39,7 +39,7 @@ std::string ShownValue(const TReportConditions::Shown& shown, int dateType, cons
   return shown.From;
 }
 
-TReportContent Content(TCompanyStore& store, const TReportConditions& conditions, const TReportRequest& request) {
+TReportContent Content(TCompanyStorage& store, const TReportConditions& conditions, const TReportRequest& request) {
   TReportContent content;
   content.Texts = TReportTexts::For(request.CodePage);
   content.Title = content.Texts.Title;
@@ -105,7 +105,7 @@ void TAssemblyReport::ApplyOutputFlags(int flags, TReportRequest& request) {
   if (!request.Pdf && !request.Html) request.Pdf = true;
 }
 
-TReportResult TAssemblyReport::Run(TCompanyStore& store, const TReportRequest& request) {
+TReportResult TAssemblyReport::Run(TCompanyStorage& store, const TReportRequest& request) {
   TReportConditions conditions(request.Captions, request.Values);
   TReportContent content = Content(store, conditions, request);
   std::error_code ec;
@@ -124,7 +124,7 @@ TReportResult TAssemblyReport::Run(TCompanyStore& store, const TReportRequest& r
   TReportResult result;
   std::vector<std::string> cells;
   bool stopped = false;
-  store.ForEachAssemblyOrder(conditions.Filter, [&](const TCompanyStore::AssemblyOrder& o) {
+  store.ForEachAssemblyOrder(conditions.Filter, [&](const TCompanyStorage::AssemblyOrder& o) {
     if (result.Rows >= content.RowCount) return false;  // rows added meanwhile wait for the next report
     cells = {o.OrderType + "-" + o.OrderNo, ShowDate(o.AssemblyDate, conditions.DateType, content.DateSeparator),
              ShowDate(o.DocumentDate, conditions.DateType, content.DateSeparator), o.ProductCode, o.ProductName, Number(o.Quantity, 2),

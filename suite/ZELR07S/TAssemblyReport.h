@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "TCompanyStore.h"
+#include "TCompanyStorage.h"
 #include "TReportConditions.h"
 #include "Variant.h"
 
@@ -43,7 +43,7 @@ class TAssemblyReport {
   static constexpr const char* ProgramId = "ZELR07";
 
   // Raises EReportError for conditions it cannot read, and for a failed write.
-  static TReportResult Run(TCompanyStore& store, const TReportRequest& request);
+  static TReportResult Run(TCompanyStorage& store, const TReportRequest& request);
 
   // The output flags of a job's environment (bit 1 report file, bit 2 HTML) as the formats
   // written: a job asking for neither (direct print only) gets the report file.

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "TCompanyStore.h"
+#include "TCompanyStorage.h"
 #include "Variant.h"
 
 class EReportError : public std::runtime_error {
@@ -27,7 +27,7 @@ class TReportConditions {
   // `captions` and `values` are elements [1] and [2] of a job array (bounds 1..count).
   TReportConditions(const Variant& captions, const Variant& values);
 
-  TCompanyStore::AssemblyOrderFilter Filter;
+  TCompanyStorage::AssemblyOrderFilter Filter;
   bool ShowCost = false;
   int DateType = 1;  // 0 none (dates as stored), 1..5 the display types
   std::string PrintDate;

@@ -9,13 +9,22 @@
 #include "TOrvaneIniS.h"
 #include "Text.h"
 
+namespace {
+
+// A PostgreSQL connection string ("postgresql://…" or libpq's "key=value …") names no file.
+bool IsConnectionString(const std::string& location) {
+  return location.find("://") != std::string::npos || location.find('=') != std::string::npos;
+}
+
+}  // namespace
+
 std::string TServerPaths::CompanyDatabase() {
   TOrvaneIniS settings;
   if (!settings.ErrorCode().empty()) throw std::runtime_error("Server settings unavailable (" + settings.ErrorCode() + ")");
   const Variant& db = settings.DBSettings();
   std::string name = db.IsArray() ? Trim(VarToStr(db.At(0, 4))) : std::string();
   if (name.empty()) throw std::runtime_error("The server settings name no company database ([DBE Setting] MainDBName)");
-  if (name.front() == '/') return name;
+  if (name.front() == '/' || IsConnectionString(name)) return name;
   return settings.ServerPath() + name;
 }
 
@@ -31,6 +40,7 @@ std::string TServerPaths::ReportFolder() {
 std::string TServerPaths::ReportFolderFor(const std::string& databasePath) {
   std::string folder = ReportFolder();
   if (!folder.empty()) return folder;
-  std::filesystem::path beside = std::filesystem::absolute(databasePath).parent_path() / "Reports";
+  std::filesystem::path database = IsConnectionString(databasePath) ? "database" : databasePath;
+  std::filesystem::path beside = std::filesystem::absolute(database).parent_path() / "Reports";
   return IncludeTrailingSlash(beside.string());
 }

@@ -6,12 +6,14 @@
 
 class TServerPaths {
  public:
-  // OrvaneS.ini, [DBE Setting] MainDBName; a relative name lies in the server folder. Raises
+  // OrvaneS.ini, [DBE Setting] MainDBName; a relative name lies in the server folder, a PostgreSQL
+  // connection string is answered as it is. Raises
   // std::runtime_error when the settings are missing or name no database.
   static std::string CompanyDatabase();
   // $KW_REPORT_FOLDER when set, else the "Reports" folder below the server's installation folder
   // (ServerPath of the suite's registry key); ends in "/". Empty when neither is configured.
   static std::string ReportFolder();
-  // The report folder, or "Reports/" beside the database file when none is configured.
+  // The report folder, or when none is configured "Reports/" beside the database file (of the
+  // current folder for a PostgreSQL database).
   static std::string ReportFolderFor(const std::string& databasePath);
 };

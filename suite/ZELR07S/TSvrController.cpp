@@ -5,7 +5,7 @@
 
 #include "DateTime.h"
 #include "TAssemblyReport.h"
-#include "TCompanyStore.h"
+#include "TCompanyStorageOpener.h"
 #include "TDesktopOpener.h"
 #include "TServerPaths.h"
 #include "Text.h"
@@ -40,9 +40,9 @@ Variant DefaultCaptions(int codePage) {
 
 // The output flags (1 report file, 2 HTML) of the logged job, or 1 when there is no readable one
 // (no log, a refused log entry or an unreadable array): the report file, as at set-up.
-int LoggedOutputFlags(TCompanyStore& store, const std::string& jobId) {
+int LoggedOutputFlags(TCompanyStorage& store, const std::string& jobId) {
   try {
-    std::optional<TCompanyStore::JobRecord> job = store.ReadJob(jobId);
+    std::optional<TCompanyStorage::JobRecord> job = store.ReadJob(jobId);
     if (!job) return 1;
     const Variant array = WireCodec().DecodeValue(job->JobData);
     const Variant& env = array.At(0).Deref();
@@ -91,15 +91,15 @@ void TSvrController::Run(const Variant& args) {
   request.Folder = FPaths.ReportFolder.empty() ? TServerPaths::ReportFolderFor(database) : FPaths.ReportFolder;
   bool named = !jobId.empty() && !SameText(jobId, "ERROR") && jobId.find_first_of("/\\.") == std::string::npos;
   request.BaseName = named ? jobId : QueryName();
-  TCompanyStore store(database, false);
+  std::unique_ptr<TCompanyStorage> store = TCompanyStorageOpener::Open(database, false);
   // A direct query (the call that shows its report at once) writes the HTML page the user opens,
   // and the report file too when the logged job's output flags ask for it.
   const bool direct = packed && kind != "CR";
   if (direct) {
-    request.Pdf = (LoggedOutputFlags(store, named ? jobId : std::string()) & 1) != 0;
+    request.Pdf = (LoggedOutputFlags(*store, named ? jobId : std::string()) & 1) != 0;
     request.Html = true;
   }
-  FFiles = TAssemblyReport::Run(store, request).Files;
+  FFiles = TAssemblyReport::Run(*store, request).Files;
   if (!direct) return;
   const std::string page = request.Folder + request.BaseName + ".html";
   if (!TDesktopOpener::Open(page)) throw std::runtime_error("The report " + page + " was made but cannot be shown");

@@ -123,6 +123,11 @@ CREATE TABLE JOB_RUNS (
   STATUS TEXT NOT NULL, REASON TEXT NOT NULL DEFAULT '', FILES TEXT NOT NULL DEFAULT '',
   PRIMARY KEY (JOB_NO, RUN_NO));
 )SQL",
+    // When, by the database's clock, the running job was claimed: with STARTED_AT, the claiming
+    // runner's clock at that moment, it carries the runner's date-times over to the database's.
+    R"SQL(
+ALTER TABLE JOB_QUEUE ADD COLUMN CLAIM_TAKEN TIMESTAMPTZ;
+)SQL",
 };
 
 // Any number; the same in every store, so that servers opening one database together take turns.
@@ -209,8 +214,6 @@ TPgCompanyStore::JobRecord ReadJobRow(const PgResult& r, int row) {
   return job;
 }
 
-double Seconds(std::chrono::milliseconds lease) { return static_cast<double>(lease.count()) / 1000.0; }
-
 }  // namespace
 
 // A borrowed connection: back to the pool when it goes, unless it broke or was left inside a
@@ -273,13 +276,33 @@ TPgCompanyStore::Lease TPgCompanyStore::Connection(bool pooled) {
 
 PgResult TPgCompanyStore::Run(const std::string& sql, const PgParams& params) { return Connection()->Run(sql, params); }
 
+PgResult TPgCompanyStore::RunPooled(const std::string& sql, const PgParams& params) {
+  return Connection(true)->Run(sql, params);
+}
+
+void TPgCompanyStore::ForEachBatch(const std::string& query, const PgParams& params, int size,
+                                   const std::function<bool(const PgResult&)>& batch) {
+  Lease connection = Connection(true);
+  PgConnection::Transaction transaction(*connection);
+  connection->Run("DECLARE kw_rows NO SCROLL CURSOR FOR " + query, params);
+  const std::string fetch = "FETCH " + std::to_string(size) + " FROM kw_rows";
+  while (true) {
+    PgResult rows = connection->Exec(fetch);
+    if (!batch(rows) || rows.Rows() < size) break;
+  }
+  connection->Exec("CLOSE kw_rows");
+  transaction.Commit();
+}
+
+int64_t TPgCompanyStore::SchemaStepCount() { return static_cast<int64_t>(std::size(SchemaSteps)); }
+
 void TPgCompanyStore::Migrate() {
   Lease connection = Connection(true);
   PgConnection::Transaction transaction(*connection);
   connection->Run("SELECT pg_advisory_xact_lock($1::bigint)", PgParams().Int(SchemaLockKey));
   connection->Exec("CREATE TABLE IF NOT EXISTS KW_SCHEMA_VERSION (VERSION INTEGER PRIMARY KEY)");
   int64_t done = connection->Run("SELECT COALESCE(MAX(VERSION), 0) FROM KW_SCHEMA_VERSION").Int(0, 0);
-  for (int64_t step = done; step < static_cast<int64_t>(std::size(SchemaSteps)); ++step) {
+  for (int64_t step = done; step < SchemaStepCount(); ++step) {
     connection->Exec(SchemaSteps[step]);
     connection->Run("INSERT INTO KW_SCHEMA_VERSION (VERSION) VALUES ($1::integer)", PgParams().Int(step + 1));
   }
@@ -340,42 +363,6 @@ std::optional<std::pair<std::string, std::string>> TPgCompanyStore::JobOwner(con
   PgResult r = Run("SELECT USER_ID, COMPANY_ID FROM JOB_QUEUE WHERE JOB_NO = $1::bigint", PgParams().Int(JobNumber(jobId)));
   if (r.Rows() == 0) return std::nullopt;
   return std::make_pair(r.Text(0, 0), r.Text(0, 1));
-}
-
-std::optional<TPgCompanyStore::ClaimedJob> TPgCompanyStore::ClaimNextJob(const std::string& serverId,
-                                                                         std::chrono::milliseconds lease, double dueBy) {
-  PgResult r = Connection(true)->Run(
-      std::string("WITH next AS (SELECT JOB_NO FROM JOB_QUEUE "
-                  "WHERE (STATUS = 'queued' AND (RUN_MODE <> 2 OR START_TIME <= $2::double precision)) "
-                  "OR (STATUS = 'running' AND LEASE_UNTIL < clock_timestamp()) "
-                  "ORDER BY JOB_NO LIMIT 1 FOR UPDATE SKIP LOCKED) "
-                  "UPDATE JOB_QUEUE q SET STATUS = 'running', CLAIMED_BY = $1::text, "
-                  "LEASE_UNTIL = clock_timestamp() + make_interval(secs => $3::double precision), "
-                  "ATTEMPTS = q.ATTEMPTS + 1 FROM next WHERE q.JOB_NO = next.JOB_NO RETURNING ") +
-          JobColumns + ", ATTEMPTS",
-      PgParams().Text(serverId).Float(dueBy).Float(Seconds(lease)));
-  if (r.Rows() == 0) return std::nullopt;
-  return ClaimedJob{ReadJobRow(r, 0), static_cast<int>(r.Int(0, 17))};
-}
-
-bool TPgCompanyStore::RenewLease(const std::string& serverId, const std::string& jobId, std::chrono::milliseconds lease) {
-  return Connection(true)
-             ->Run("UPDATE JOB_QUEUE SET LEASE_UNTIL = clock_timestamp() + make_interval(secs => $3::double precision) "
-                   "WHERE JOB_NO = $1::bigint AND STATUS = 'running' AND CLAIMED_BY = $2::text",
-                   PgParams().Int(JobNumber(jobId)).Text(serverId).Float(Seconds(lease)))
-             .Affected() > 0;
-}
-
-bool TPgCompanyStore::FinishJob(const std::string& serverId, const std::string& jobId, const std::string& status,
-                                const std::string& messageLog, double when) {
-  if (status != "done" && status != "failed" && status != "queued")
-    throw std::invalid_argument("A job cannot finish with the status " + status);
-  return Connection(true)
-             ->Run("UPDATE JOB_QUEUE SET STATUS = $3::text, MESSAGE_LOG = $4::text, STATUS_TIME = $5::double precision, "
-                   "CLAIMED_BY = NULL, LEASE_UNTIL = NULL "
-                   "WHERE JOB_NO = $1::bigint AND STATUS = 'running' AND CLAIMED_BY = $2::text",
-                   PgParams().Int(JobNumber(jobId)).Text(serverId).Text(status).Text(messageLog).Float(when))
-             .Affected() > 0;
 }
 
 bool TPgCompanyStore::CompanyExists(const std::string& companyId) {

@@ -3,16 +3,16 @@
 // The operations and their answers are those of TCompanyStore (same records, same rules); what
 // differs is what several servers need: the day's job numbers come from a sequence of the day
 // (unique across servers, a number may be skipped when a submission fails), and jobs are claimed
-// for running under a lease, so a job runs on one server at a time and the running jobs of a
-// server that died are taken over once their lease has run out.
+// for running under a lease timed by the database's clock, so a job runs on one server at a time
+// and the running jobs of a server that died are taken over once their lease has run out.
 //
 // The store creates its tables when they are missing and brings an older layout up to date when
 // it opens (under a lock, so servers starting together do it once). It is safe for use by several
 // threads: each operation borrows a connection of the store's own pool.
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,13 +25,6 @@
 
 class TPgCompanyStore : public TCompanyStorage {
  public:
-  // A job taken for running: the job, and how many times it has been taken (more than once when
-  // a server took it over from another whose lease ran out).
-  struct ClaimedJob {
-    JobRecord Job;
-    int Attempts = 0;
-  };
-
   // conninfo: libpq's connection string or URI. maxConnections bounds the connections this store
   // opens at once; an operation waits for a free one.
   explicit TPgCompanyStore(const std::string& conninfo, int maxConnections = 32);
@@ -46,20 +39,30 @@ class TPgCompanyStore : public TCompanyStorage {
   int64_t JobCount() override;
   std::optional<std::pair<std::string, std::string>> JobOwner(const std::string& jobId) override;
 
-  // Running jobs on several servers. ClaimNextJob takes the oldest job that is due (status
-  // "queued", run mode not timed or START_TIME at or before `dueBy`, a date-time as START_TIME
-  // holds it), or a job whose server's lease has run out; the job becomes "running" for
-  // `serverId` until the lease ends, by the database's clock. Claims of several servers at once
-  // pass over each other's rows (SKIP LOCKED) and never take the same job. Nothing when no job is
-  // waiting.
-  std::optional<ClaimedJob> ClaimNextJob(const std::string& serverId, std::chrono::milliseconds lease, double dueBy);
-  // Extends the lease of a job this server still holds; false when another server has taken it.
-  bool RenewLease(const std::string& serverId, const std::string& jobId, std::chrono::milliseconds lease);
-  // Ends this server's run of a job: status "done", "failed", or "queued" to put it back. False,
-  // and nothing written, when the job is no longer this server's (its lease ran out and another
-  // server took it over), so a late server cannot overwrite the newer run's outcome.
-  bool FinishJob(const std::string& serverId, const std::string& jobId, const std::string& status,
-                 const std::string& messageLog, double when);
+  std::optional<std::string> IntegrityProblem() override;
+  int64_t UsersWhoCanLogIn() override;
+
+  // The runner's queue, as TCompanyStorage describes it. Claims of several servers at once pass
+  // over each other's rows (SKIP LOCKED) and never take the same job; a lease runs out by the
+  // database's clock. FinishRun refuses a state other than "done", "failed" or "queued".
+  std::vector<PlanItem> UnplannedJobs(int limit) override;
+  bool PlanJob(const std::string& jobId, double nextRun) override;
+  bool FailQueuedJob(const std::string& jobId, const std::string& reason, double when) override;
+  std::optional<ClaimedJob> ClaimDueJob(const std::string& owner, double now, double leaseDays, int maxAttempts) override;
+  std::vector<std::string> FailAbandonedJobs(double now, int maxAttempts, const std::string& reason) override;
+  bool RenewLease(const std::string& jobId, const std::string& owner, double until, const std::string& progress) override;
+  bool FinishRun(const std::string& jobId, const std::string& owner, const JobRun& run, const std::string& status,
+                 double nextRun) override;
+  bool ReleaseJob(const std::string& jobId, const std::string& owner) override;
+  bool CancelJob(const std::string& jobId) override;
+  std::optional<JobState> ReadJobState(const std::string& jobId) override;
+  std::vector<JobState> UserJobs(const std::string& userId, const std::string& companyId, int limit) override;
+  std::vector<JobRun> JobRuns(const std::string& jobId) override;
+  std::optional<double> NextDueTime() override;
+
+  // Assembly orders; ForEach reads them through a cursor, a batch at a time.
+  int64_t CountAssemblyOrders(const AssemblyOrderFilter& filter) override;
+  void ForEachAssemblyOrder(const AssemblyOrderFilter& filter, const std::function<bool(const AssemblyOrder&)>& row) override;
 
   // Companies, users and their log-ins.
   bool CompanyExists(const std::string& companyId) override;
@@ -111,8 +114,15 @@ class TPgCompanyStore : public TCompanyStorage {
   // A connection of the pool, or the bulk transaction's while one is open (unless `pooled`).
   Lease Connection(bool pooled = false);
   void Migrate();
+  static int64_t SchemaStepCount();
   void InsertRow(const char* sql, const Row& columns, size_t count);
   PgResult Run(const std::string& sql, const PgParams& params = {});
+  // On a connection of the pool even inside the bulk transaction: the job queue's statements.
+  PgResult RunPooled(const std::string& sql, const PgParams& params = {});
+  // Hands the query's rows to `batch` a batch of `size` at a time, read through a cursor; stops
+  // when `batch` answers false.
+  void ForEachBatch(const std::string& query, const PgParams& params, int size,
+                    const std::function<bool(const PgResult&)>& batch);
 
   std::string FConninfo;
   int FMaxConnections;

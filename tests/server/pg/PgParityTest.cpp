@@ -102,8 +102,9 @@ TEST_F(PgParityTest, BothStoresAnswerTheSame) {
 }
 
 // Both engines hold the same tables with the same columns, so that a column added to one is not
-// forgotten in the other. Only the lease owner's column is named apart: the PostgreSQL lease runs
-// on the database's clock (CLAIMED_BY and a timestamp), the file's on the runner's.
+// forgotten in the other. Only the lease's columns differ: the PostgreSQL lease runs on the
+// database's clock (CLAIMED_BY, a timestamp and the claim's moment CLAIM_TAKEN), the file's on the
+// runner's (LEASE_OWNER).
 TEST_F(PgParityTest, BothStoresHaveTheSameTablesAndColumns) {
   using Layout = std::map<std::string, std::set<std::string>>;
   { TCompanyStore create(FSqliteFile, true); }
@@ -131,6 +132,7 @@ TEST_F(PgParityTest, BothStoresHaveTheSameTablesAndColumns) {
   for (int i = 0; i < r.Rows(); ++i) postgres[r.Text(i, 0)].insert(r.Text(i, 1));
   sqlite["JOB_QUEUE"].erase("LEASE_OWNER");
   postgres["JOB_QUEUE"].erase("CLAIMED_BY");
+  postgres["JOB_QUEUE"].erase("CLAIM_TAKEN");
   EXPECT_EQ(postgres, sqlite);
 }
 
