@@ -332,6 +332,7 @@ class TCompanyStore::JobWriter {
   };
 
   static constexpr int CommitsPerCheckpoint = 200;
+  static constexpr int64_t LastSequence = 999999;
 
   static SqliteStatement Prepared(SqliteDatabase& db, const char* sql) { return db.Prepare(sql); }
 
@@ -382,6 +383,10 @@ class TCompanyStore::JobWriter {
     }
     auto day = lastOfDay.find(p.JobDate);
     if (day == lastOfDay.end()) day = lastOfDay.emplace(p.JobDate, LastOfDay(p.JobDate)).first;
+    // The number of the day has six digits: one more would run into the next day's identifiers.
+    if (day->second >= LastSequence)
+      throw std::runtime_error("The job queue of " + p.JobDate + " is full: a day holds at most " +
+                               std::to_string(LastSequence) + " jobs");
     int64_t sequence = ++day->second;
     char number[24];
     std::snprintf(number, sizeof number, "%06lld", static_cast<long long>(sequence));
@@ -407,7 +412,7 @@ class TCompanyStore::JobWriter {
     int64_t first = JobNumber(jobDate + "000000");
     if (first < 0) throw std::invalid_argument("Not a job date: " + jobDate);
     FLastOfDay.Reset();
-    FLastOfDay.Bind(1, first).Bind(2, first + 999999);
+    FLastOfDay.Bind(1, first).Bind(2, first + LastSequence);
     FLastOfDay.Step();
     int64_t last = FLastOfDay.IsNull(0) ? first : FLastOfDay.Int(0);
     FLastOfDay.Reset();

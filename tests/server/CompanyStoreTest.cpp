@@ -200,6 +200,53 @@ TEST(JobQueue, AQueueOfTheFirstLayoutIsMovedOnOpening) {
   EXPECT_EQ(TCompanyStore(database, false).JobCount(), 3);
 }
 
+// A day's number has six digits: the day's last number is given out, the next job of that day is
+// refused with a clear error instead of taking a seventh digit (which would run into the next
+// day's identifiers), and the other days go on.
+TEST(JobQueue, ADayThatRanOutOfNumbersRefusesFurtherJobs) {
+  TempFolder folder;
+  std::string database = folder / "full.db";
+  TCompanyStore store(database, true);
+  {
+    SqliteDatabase db(database, false);
+    db.Exec(
+        "INSERT INTO JOB_QUEUE (JOB_NO, JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, STATUS, "
+        "CREATED_AT, JOB_DATA) VALUES (20261211999998, '20261211999998', '20261211', 999998, 'Request', 'ZELR07', "
+        "'KWT01', 'U001', 'queued', 1, x'01')");
+  }
+  TCompanyStore::JobRecord job;
+  job.Source = "Request";
+  job.ProgramId = "ZELR07";
+  job.CompanyId = "KWT01";
+  job.UserId = "U001";
+  job.Status = "queued";
+  job.JobData = "data";
+  struct Case {
+    const char* Day;
+    const char* Expected;  // the identifier, or empty for a refusal
+  };
+  const Case cases[] = {
+      {"20261211", "20261211999999"},
+      {"20261211", ""},
+      {"20261212", "20261212000001"},
+      {"20261211", ""},
+  };
+  for (const Case& c : cases) {
+    if (*c.Expected) {
+      EXPECT_EQ(store.AddJob(c.Day, job), c.Expected);
+      continue;
+    }
+    try {
+      std::string id = store.AddJob(c.Day, job);
+      ADD_FAILURE() << "a job beyond the day's numbers was stored as " << id;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find("The job queue of 20261211 is full"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(store.JobCount(), 3);
+  EXPECT_FALSE(store.ReadJob("20261212000000").has_value());
+}
+
 // A file made before a column was added gains it when opened; its rows read the column's default.
 TEST(CompanyFile, AnOlderFileGainsTheAddedColumnsOnOpening) {
   TempFolder folder;
