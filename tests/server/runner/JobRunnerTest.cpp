@@ -29,13 +29,19 @@ std::vector<std::string> JobsOf(const std::vector<TJobRunner::Outcome>& outcomes
   return jobs;
 }
 
-class JobRunner : public RunnerFixture {};
+// Each test runs on an SQLite file and on PostgreSQL.
+class JobRunner : public RunnerFixture, public testing::WithParamInterface<bool> {
+ protected:
+  JobRunner() : RunnerFixture(300, GetParam()) {}
+};
+
+std::string EngineName(const testing::TestParamInfo<bool>& engine) { return engine.param ? "PostgreSQL" : "SQLite"; }
 
 }  // namespace
 
 // Jobs to run at once go first, queued jobs in the order they came, a timed job waits for its
 // time; the output flags choose the files.
-TEST_F(JobRunner, RunsJobsInOrderAndAtTheirTime) {
+TEST_P(JobRunner, RunsJobsInOrderAndAtTheirTime) {
   std::string queuedPdf = Submit([](Variant& job) { SetEnv(job, 13, int32_t{1}); });
   std::string queuedBoth = Submit([](Variant& job) { SetEnv(job, 13, int32_t{3}); });
   std::string atOnceHtml = Submit([](Variant& job) {
@@ -62,7 +68,7 @@ TEST_F(JobRunner, RunsJobsInOrderAndAtTheirTime) {
   for (const Case& c : {Case{queuedPdf, {folder + queuedPdf + ".pdf"}},
                         Case{queuedBoth, {folder + queuedBoth + ".pdf", folder + queuedBoth + ".html"}},
                         Case{atOnceHtml, {folder + atOnceHtml + ".html"}}}) {
-    TCompanyStore::JobState state = State(c.Job);
+    TCompanyStorage::JobState state = State(c.Job);
     EXPECT_EQ(state.Status, "done") << c.Job << " " << state.Reason;
     EXPECT_EQ(state.Files, c.Files) << c.Job;
     for (const std::string& file : c.Files) EXPECT_TRUE(std::filesystem::exists(file)) << file;
@@ -76,7 +82,7 @@ TEST_F(JobRunner, RunsJobsInOrderAndAtTheirTime) {
 
 // A monthly job on the 15th at 07:05 whose assembly dates follow the previous month: each run
 // reports the month before its run day and keeps its own file; the job waits for the next run.
-TEST_F(JobRunner, PeriodicRunsShiftTheirDatesToTheRunDay) {
+TEST_P(JobRunner, PeriodicRunsShiftTheirDatesToTheRunDay) {
   std::string job = Submit([](Variant& job) { SetEnv(job, 13, int32_t{3}); }, true);
   TJobRunner runner(RunnerOptions());
   Clock = EncodeDate(2026, 12, 15) + 7 * Hour;
@@ -104,7 +110,7 @@ TEST_F(JobRunner, PeriodicRunsShiftTheirDatesToTheRunDay) {
     EXPECT_EQ(outcomes[0].Files[1], Folder / ("Reports/" + job + name));
     EXPECT_NE(FileText(outcomes[0].Files[1]).find(c.Shown), std::string::npos) << c.RunDay;
   }
-  std::vector<TCompanyStore::JobRun> runs = TCompanyStore(Database, false).JobRuns(job);
+  std::vector<TCompanyStorage::JobRun> runs = Store()->JobRuns(job);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].RunDay, "20261215");
   EXPECT_EQ(runs[1].RunDay, "20270115");
@@ -114,8 +120,8 @@ TEST_F(JobRunner, PeriodicRunsShiftTheirDatesToTheRunDay) {
 // A job that cannot be read, one whose values are of the wrong kind and one of an unknown
 // program each fail with their reason; the job between them runs, and an empty selection is a
 // report too.
-TEST_F(JobRunner, AFaultyJobFailsAlone) {
-  TCompanyStore::JobRecord garbage;
+TEST_P(JobRunner, AFaultyJobFailsAlone) {
+  TCompanyStorage::JobRecord garbage;
   garbage.Source = "Request";
   garbage.ProgramId = "ZELR07";
   garbage.CompanyId = "KWT01";
@@ -123,7 +129,7 @@ TEST_F(JobRunner, AFaultyJobFailsAlone) {
   garbage.Status = "queued";
   garbage.CreatedAt = Clock;
   garbage.JobData = "not an array";
-  std::string unreadable = TCompanyStore(Database, false).AddJob(DateToYMDStr(Clock), garbage);
+  std::string unreadable = Store()->AddJob(DateToYMDStr(Clock), garbage);
   std::string badStatus = Submit([](Variant& job) { job.At(2).At(5) = Variant::ArrayOf({int32_t{9}, "?"}); });
   std::string empty = Submit([](Variant& job) { job.At(2).At(2) = Variant::ArrayOf({std::string(1, '\x04'), "19990101", "19990131"}); });
   std::string otherProgram = Submit([](Variant& job) { SetEnv(job, 1, "ZELR99"); });
@@ -135,7 +141,7 @@ TEST_F(JobRunner, AFaultyJobFailsAlone) {
   };
   for (const Case& c : {Case{unreadable, "failed", "cannot be read"}, Case{badStatus, "failed", "approval status"},
                         Case{empty, "done", ""}, Case{otherProgram, "failed", "ZELR99"}}) {
-    TCompanyStore::JobState state = State(c.Job);
+    TCompanyStorage::JobState state = State(c.Job);
     EXPECT_EQ(state.Status, c.Status) << c.Job;
     EXPECT_NE(state.Reason.find(c.Reason), std::string::npos) << state.Reason;
   }
@@ -144,8 +150,11 @@ TEST_F(JobRunner, AFaultyJobFailsAlone) {
 }
 
 // A run whose runner died keeps its job until the lease runs out; then it is run again, or
-// failed once it has been tried as often as allowed.
-TEST_F(JobRunner, AJobOfADeadRunnerIsRunAgainOrFailedAfterItsLease) {
+// failed once it has been tried as often as allowed. PostgreSQL times the lease by its own clock,
+// so there the lease is short and the test waits for it.
+TEST_P(JobRunner, AJobOfADeadRunnerIsRunAgainOrFailedAfterItsLease) {
+  const bool databaseClock = GetParam();
+  const double lease = databaseClock ? 1.5 * Second : 60 * Second;
   struct Case {
     int MaxAttempts;
     std::string Status;
@@ -153,24 +162,25 @@ TEST_F(JobRunner, AJobOfADeadRunnerIsRunAgainOrFailedAfterItsLease) {
   for (const Case& c : {Case{2, "done"}, Case{1, "failed"}}) {
     std::string job = Submit();
     Clock += Second;
-    TCompanyStore store(Database, false);
-    ASSERT_TRUE(store.PlanJob(job, Clock));
-    ASSERT_TRUE(store.ClaimDueJob("dead runner", Clock, 60 * Second, c.MaxAttempts).has_value());
+    std::unique_ptr<TCompanyStorage> store = Store();
+    ASSERT_TRUE(store->PlanJob(job, Clock));
+    ASSERT_TRUE(store->ClaimDueJob("dead runner", Clock, lease, c.MaxAttempts).has_value());
     TJobRunner::Options options = RunnerOptions();
     options.MaxAttempts = c.MaxAttempts;
     TJobRunner runner(options);
-    Clock += 30 * Second;
+    Clock += lease / 2;
     EXPECT_TRUE(runner.RunDue().empty()) << "the lease still holds";
     EXPECT_EQ(State(job).Status, "running");
-    Clock += 31 * Second;
+    Clock += lease / 2 + Second;
+    if (databaseClock) std::this_thread::sleep_for(std::chrono::milliseconds(1600));
     runner.RunDue();
     EXPECT_EQ(State(job).Status, c.Status) << State(job).Reason;
-    EXPECT_FALSE(store.FinishRun(job, "dead runner", {}, "done", 0)) << "the dead runner's late end is ignored";
+    EXPECT_FALSE(store->FinishRun(job, "dead runner", {}, "done", 0)) << "the dead runner's late end is ignored";
   }
 }
 
 // Several runner threads on one queue: every job runs exactly once.
-TEST_F(JobRunner, ThreadsShareTheQueueWithoutRunningAJobTwice) {
+TEST_P(JobRunner, ThreadsShareTheQueueWithoutRunningAJobTwice) {
   std::vector<std::string> jobs;
   for (int i = 0; i < 8; ++i) jobs.push_back(Submit([](Variant& job) {
     job.At(2).At(2) = Variant::ArrayOf({std::string(1, '\x04'), "20261201", "20261211"});
@@ -188,22 +198,22 @@ TEST_F(JobRunner, ThreadsShareTheQueueWithoutRunningAJobTwice) {
   };
   for (int i = 0; i < 600 && !finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   runner.Stop();
-  TCompanyStore store(Database, false);
+  std::unique_ptr<TCompanyStorage> store = Store();
   for (const std::string& job : jobs) {
     EXPECT_EQ(State(job).Status, "done") << job;
-    EXPECT_EQ(store.JobRuns(job).size(), 1u) << job;
+    EXPECT_EQ(store->JobRuns(job).size(), 1u) << job;
   }
 }
 
 // The state shows how far a running report got; the last step seen before the run ends is the
 // whole selection.
-TEST_F(JobRunner, AReportShowsItsProgressWhileItRuns) {
+TEST_P(JobRunner, AReportShowsItsProgressWhileItRuns) {
   std::string job = Submit([](Variant& job) { job.At(2).At(2) = Variant::ArrayOf({std::string(1, '\x04'), "", ""}); });
   TJobRunner::Options options = RunnerOptions();
   std::vector<std::string> seen;
-  TCompanyStore watcher(Database, false);
+  std::unique_ptr<TCompanyStorage> watcher = Store();
   options.Clock = [&] {
-    auto state = watcher.ReadJobState(job);
+    auto state = watcher->ReadJobState(job);
     if (state && state->Status == "running") seen.push_back(state->Progress);
     return Clock;
   };
@@ -220,14 +230,14 @@ TEST_F(JobRunner, AReportShowsItsProgressWhileItRuns) {
 // no recorded run, and the next runner runs it in full.
 namespace {
 
-class LongJobRunner : public RunnerFixture {
+class LongJobRunner : public RunnerFixture, public testing::WithParamInterface<bool> {
  protected:
-  LongJobRunner() : RunnerFixture(3000) {}
+  LongJobRunner() : RunnerFixture(3000, GetParam()) {}
 };
 
 }  // namespace
 
-TEST_F(LongJobRunner, StoppingGivesARunningJobBack) {
+TEST_P(LongJobRunner, StoppingGivesARunningJobBack) {
   std::string job = Submit([](Variant& job) {
     job.At(2).At(2) = Variant::ArrayOf({std::string(1, '\x04'), "", ""});
     job.At(2).At(5) = Variant::ArrayOf({int32_t{4}, "all"});
@@ -237,24 +247,24 @@ TEST_F(LongJobRunner, StoppingGivesARunningJobBack) {
   options.Threads = 1;
   TJobRunner runner(options);
   runner.Start();
-  TCompanyStore store(Database, false);
-  for (int i = 0; i < 600 && store.ReadJobState(job)->Progress.empty(); ++i)
+  std::unique_ptr<TCompanyStorage> store = Store();
+  for (int i = 0; i < 600 && store->ReadJobState(job)->Progress.empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_FALSE(store.ReadJobState(job)->Progress.empty()) << "the report did not get going";
+  ASSERT_FALSE(store->ReadJobState(job)->Progress.empty()) << "the report did not get going";
   runner.Stop();
   EXPECT_EQ(State(job).Status, "queued");
-  EXPECT_TRUE(store.JobRuns(job).empty());
+  EXPECT_TRUE(store->JobRuns(job).empty());
   EXPECT_FALSE(std::filesystem::exists(Folder / ("Reports/" + job + ".pdf")));
 
   Clock = Now();
   std::vector<TJobRunner::Outcome> outcomes = TJobRunner(RunnerOptions()).RunDue();
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_EQ(outcomes[0].RunStatus, "done");
-  EXPECT_EQ(store.JobRuns(job).size(), 1u);
+  EXPECT_EQ(store->JobRuns(job).size(), 1u);
 }
 
 // A submission wakes the runner threads: a job to run at once does not wait for the next look.
-TEST_F(JobRunner, ASubmissionWakesTheRunner) {
+TEST_P(JobRunner, ASubmissionWakesTheRunner) {
   TJobRunner::Options options = RunnerOptions();
   options.Clock = nullptr;
   options.PollInterval = std::chrono::hours(1);
@@ -267,3 +277,7 @@ TEST_F(JobRunner, ASubmissionWakesTheRunner) {
   EXPECT_EQ(State(job).Status, "done");
   runner.Stop();
 }
+
+// One test program per engine (see CMakeLists.txt), so that each stays short.
+INSTANTIATE_TEST_SUITE_P(Engines, JobRunner, testing::Values(KW_RUNNER_ON_POSTGRES), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, LongJobRunner, testing::Values(KW_RUNNER_ON_POSTGRES), EngineName);

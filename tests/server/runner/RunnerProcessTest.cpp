@@ -12,6 +12,7 @@
 
 #include "BuildFolder.h"
 #include "RunnerFixture.h"
+#include "TCompanyStore.h"
 #include <nlohmann/json.hpp>
 
 using namespace std::chrono_literals;
