@@ -1,12 +1,15 @@
 // pg_bench: report-job submissions per second with 32 clients spread over one, two and three
-// server processes, each process with one store, against one database: PostgreSQL (a private
-// server in a temporary folder, every commit flushed) and the embedded SQLite store (WAL, FULL
-// sync) in the same run, on the same disk. Prints one table.
+// server processes against one database: PostgreSQL (a private server in a temporary folder,
+// every commit flushed) and the embedded SQLite store (WAL, FULL sync) in the same run, on the same
+// disk. Prints two tables: the store alone (each process one store, its clients threads calling
+// AddJob), and the application server (real appserver processes, the clients logged in over TCP
+// calling Request, spread over the servers).
 //
 //   pg_bench [--seconds S] [--clients N]
 //
-// The program runs itself as the server processes: pg_bench --worker <engine> <database> <threads>
-// <start> <seconds>, where start is a moment of the monotonic clock, shared by all processes.
+// For the first table the program runs itself as the server processes: pg_bench --worker <engine>
+// <database> <threads> <start> <seconds>, where start is a moment of the monotonic clock, shared
+// by all processes. The second runs appserver and seed from the folder of this program.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,12 +22,25 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "TCompanyStore.h"
 #include "TPgCompanyStore.h"
 #include "TPgScratchServer.h"
+#include "TSampleJob.h"
+#include "TSocketConnection.h"
+#include "TdmReportCounter.h"
+#include "Text.h"
+
+extern char** environ;
 
 using Clock = std::chrono::steady_clock;
 
@@ -156,6 +172,135 @@ Row Measure(const std::string& self, const std::string& engine, const std::strin
   return row;
 }
 
+void Print(const Row& row) {
+  std::printf("%-11s %9d %10ld %9.0f %10.0f %10.0f %8ld\n", row.Engine.c_str(), row.Processes, row.Jobs, row.PerSecond,
+              row.P50Us, row.P99Us, row.Failures);
+  std::fflush(stdout);
+}
+
+void PrintHeading() {
+  std::printf("%-11s %9s %10s %9s %10s %10s %8s\n", "engine", "processes", "jobs", "jobs/s", "p50 us", "p99 us",
+              "failures");
+}
+
+// An appserver process without a job runner, its standard error in a log file; stopped at the end.
+class TServedProcess {
+ public:
+  TServedProcess(const std::string& folder, const std::string& database, const std::string& log, int clients)
+      : FLog(log) {
+    std::string limit = std::to_string(clients + 4);
+    std::vector<std::string> args = {folder + "/appserver", "--db", database, "-p", "0", "--no-runner",
+                                     "--max-clients", limit, "--max-clients-per-address", limit};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int rc = posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
+  }
+  ~TServedProcess() {
+    ::kill(FPid, SIGTERM);
+    ::waitpid(FPid, nullptr, 0);
+  }
+  TServedProcess(const TServedProcess&) = delete;
+  TServedProcess& operator=(const TServedProcess&) = delete;
+
+  // The port of its "listening on" line.
+  int Port() const {
+    const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+    for (auto deadline = Clock::now() + std::chrono::seconds(30); Clock::now() < deadline;) {
+      std::ifstream in(FLog);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string log = text.str();
+      std::smatch port;
+      if (std::regex_search(log, port, listening)) return std::stoi(port[1]);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    throw std::runtime_error("appserver is not listening, see " + FLog);
+  }
+
+ private:
+  std::string FLog;
+  pid_t FPid = -1;
+};
+
+// The demo user of client `c`.
+std::string UserOf(int c) {
+  char user[8];
+  std::snprintf(user, sizeof user, "U%03d", 1 + c % 20);
+  return user;
+}
+
+// Clients logged in as the demo users, spread over `processes` appserver processes on the
+// database, each calling Request with a sample job until the time is up.
+Row MeasureServed(const std::string& folder, const std::string& engine, const std::string& database, int processes,
+                  int clients, double seconds) {
+  std::vector<std::unique_ptr<TServedProcess>> servers;
+  std::vector<int> ports;
+  for (int p = 0; p < processes; ++p)
+    servers.push_back(std::make_unique<TServedProcess>(folder, database,
+                                                       folder + "/pg_bench-appserver" + std::to_string(p) + ".log",
+                                                       clients));
+  for (auto& server : servers) ports.push_back(server->Port());
+
+  // One log-in after another: a server refuses an address's log-ins while too many are checked at once.
+  std::vector<std::unique_ptr<TSocketConnection>> connections;
+  for (int c = 0; c < clients; ++c) {
+    auto connection = std::make_unique<TSocketConnection>();
+    connection->SetAddress("127.0.0.1");
+    connection->SetPort(ports[c % processes]);
+    connection->SetServerName(TdmReportCounter::ProgId);
+    std::string user = UserOf(c);
+    connection->OpenSession(user, "KWT01", "demo-" + LowerCase(user));
+    connections.push_back(std::move(connection));
+  }
+  auto start = Clock::now() + std::chrono::milliseconds(1500);
+  auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  std::vector<std::vector<double>> latencies(clients);
+  std::atomic<long> failures{0};
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c)
+    threads.emplace_back([&, c] {
+      try {
+        TSampleJob::Options options;
+        options.UserId = UserOf(c);
+        Variant job = TSampleJob::Build(options);
+        DispatchPtr server = connections[c]->AppServer();
+        server->Call("Request", {job});  // warm: the server's store is open
+        std::this_thread::sleep_until(start);
+        while (Clock::now() < end) {
+          auto began = Clock::now();
+          if (server->Call("Request", {job}).ToString() == "ERROR") ++failures;
+          else latencies[c].push_back(std::chrono::duration<double, std::micro>(Clock::now() - began).count());
+        }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "pg_bench: client %d: %s\n", c, e.what());
+        ++failures;
+      }
+    });
+  for (auto& t : threads) t.join();
+  std::vector<double> all;
+  for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+  std::sort(all.begin(), all.end());
+  Row row{engine == "pg" ? "PostgreSQL" : "SQLite", processes, static_cast<long>(all.size()), failures};
+  row.PerSecond = row.Jobs / seconds;
+  if (!all.empty()) {
+    row.P50Us = all[all.size() / 2];
+    row.P99Us = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+  }
+  return row;
+}
+
+// The demo company with its log-ins, written by the seed program.
+void SeedServed(const std::string& folder, const std::string& database) {
+  std::string command = "'" + folder + "/seed' --fast-password-hashes --orders 10 --database '" + database + "' > /dev/null";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("seed failed for " + database);
+}
+
 template <typename Store>
 void Seed(Store& store) {
   store.AddCompany("DEMO", "Demo", "DEMO");
@@ -188,14 +333,21 @@ int main(int argc, char** argv) {
 
   std::printf("report-job submissions, %d clients, %.1f s per run, every commit on disk\n", clients, seconds);
   std::printf("latencies: the median and 99th percentile of the slowest server process\n");
-  std::printf("%-11s %9s %10s %9s %10s %10s %8s\n", "engine", "processes", "jobs", "jobs/s", "p50 us", "p99 us",
-              "failures");
+  std::printf("\nthe store alone: each process one store, its clients threads calling AddJob\n");
+  PrintHeading();
   for (int processes = 1; processes <= 3; ++processes)
-    for (const auto& [engine, database] : {std::pair{std::string("sqlite"), sqliteFile}, std::pair{std::string("pg"), pgDatabase}}) {
-      Row row = Measure(self, engine, database, processes, clients, seconds);
-      std::printf("%-11s %9d %10ld %9.0f %10.0f %10.0f %8ld\n", row.Engine.c_str(), row.Processes, row.Jobs, row.PerSecond,
-                  row.P50Us, row.P99Us, row.Failures);
-      std::fflush(stdout);
-    }
+    for (const auto& [engine, database] : {std::pair{std::string("sqlite"), sqliteFile}, std::pair{std::string("pg"), pgDatabase}})
+      Print(Measure(self, engine, database, processes, clients, seconds));
+
+  std::string folder = std::filesystem::path(self).parent_path().string();
+  std::string servedPg = server.CreateDatabase("served");
+  std::string servedSqlite = server.Folder() + "/served-company.db";
+  SeedServed(folder, servedPg);
+  SeedServed(folder, servedSqlite);
+  std::printf("\nthe application server: appserver processes, clients logged in over TCP calling Request\n");
+  PrintHeading();
+  for (int processes = 1; processes <= 3; ++processes)
+    for (const auto& [engine, database] : {std::pair{std::string("sqlite"), servedSqlite}, std::pair{std::string("pg"), servedPg}})
+      Print(MeasureServed(folder, engine, database, processes, clients, seconds));
   return 0;
 }
