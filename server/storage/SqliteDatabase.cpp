@@ -35,7 +35,32 @@ SqliteDatabase::SqliteDatabase(const std::string& path, bool create) : FWriteLoc
   sqlite3_extended_result_codes(FDb, 1);
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close(FDb); }
+SqliteDatabase::~SqliteDatabase() {
+  FKept.clear();
+  sqlite3_close(FDb);
+}
+
+SqliteDatabase::Reused::Reused(SqliteStatement* kept, std::unique_lock<std::mutex> held,
+                               std::unique_ptr<SqliteStatement> own)
+    : FHeld(std::move(held)), FOwn(std::move(own)), FStatement(FOwn ? FOwn.get() : kept) {}
+
+SqliteDatabase::Reused::~Reused() {
+  if (FHeld.owns_lock()) FStatement->Reset();
+}
+
+SqliteDatabase::Reused SqliteDatabase::Reuse(std::string_view sql) {
+  Kept* kept = nullptr;
+  {
+    std::lock_guard guard(FKeptLock);
+    auto found = FKept.find(sql);
+    if (found == FKept.end()) found = FKept.emplace(std::string(sql), std::make_unique<Kept>()).first;
+    kept = found->second.get();
+  }
+  std::unique_lock held(kept->InUse, std::try_to_lock);
+  if (!held.owns_lock()) return Reused(nullptr, {}, std::make_unique<SqliteStatement>(FDb, sql));
+  if (!kept->Statement) kept->Statement = std::make_unique<SqliteStatement>(FDb, sql);
+  return Reused(kept->Statement.get(), std::move(held), nullptr);
+}
 
 void SqliteDatabase::Exec(std::string_view sql) {
   char* error = nullptr;

@@ -3,6 +3,8 @@
 // instead of failing at once: within this process on a lock per file (no polling), across
 // processes on SQLite's busy time-out. Transactions commit only when Commit is called.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +30,26 @@ class SqliteDatabase {
   SqliteStatement Prepare(std::string_view sql) { return SqliteStatement(FDb, sql); }
   int64_t Changes() const;
 
+  // A statement prepared once for this connection and kept for the next use of the same text.
+  // The use ends with the Reused: the statement is then reset and its parameters cleared, so
+  // that no read stays open. A statement that another thread is using meanwhile is prepared
+  // afresh for this use.
+  class Reused {
+   public:
+    Reused(Reused&&) = default;
+    ~Reused();
+    SqliteStatement& operator*() const { return *FStatement; }
+    SqliteStatement* operator->() const { return FStatement; }
+
+   private:
+    friend class SqliteDatabase;
+    Reused(SqliteStatement* kept, std::unique_lock<std::mutex> held, std::unique_ptr<SqliteStatement> own);
+    std::unique_lock<std::mutex> FHeld;
+    std::unique_ptr<SqliteStatement> FOwn;
+    SqliteStatement* FStatement;
+  };
+  Reused Reuse(std::string_view sql);
+
   // A write transaction taken at its start (so two writers never deadlock on an upgrade);
   // rolled back unless committed.
   class Transaction {
@@ -45,6 +67,13 @@ class SqliteDatabase {
   };
 
  private:
+  struct Kept {
+    std::mutex InUse;
+    std::unique_ptr<SqliteStatement> Statement;
+  };
+
   sqlite3* FDb = nullptr;
   std::shared_ptr<std::mutex> FWriteLock;
+  std::mutex FKeptLock;
+  std::map<std::string, std::unique_ptr<Kept>, std::less<>> FKept;  // finalised before the connection closes
 };

@@ -72,7 +72,6 @@ CREATE TABLE IF NOT EXISTS JOB_QUEUE (
   PERIODIC INTEGER NOT NULL DEFAULT 0, COMPUTER_NAME TEXT NOT NULL DEFAULT '',
   STATUS TEXT NOT NULL, MESSAGE_LOG TEXT NOT NULL DEFAULT '', STATUS_TIME REAL NOT NULL DEFAULT 0,
   CREATED_AT REAL NOT NULL, JOB_DATA BLOB NOT NULL, REQUEST_KEY TEXT);
-CREATE INDEX IF NOT EXISTS JOB_QUEUE_STATUS ON JOB_QUEUE (STATUS, START_TIME);
 CREATE TABLE IF NOT EXISTS USER_LOGINS (
   USER_ID TEXT PRIMARY KEY, PASSWORD_HASH TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS JOB_RUNS (
@@ -82,10 +81,13 @@ CREATE TABLE IF NOT EXISTS JOB_RUNS (
   PRIMARY KEY (JOB_NO, RUN_NO));
 )SQL";
 
-// Made once the runner's columns exist (older files gain them first).
+// Made once the runner's columns exist (older files gain them first). Every index costs each
+// submission a page written and flushed: the queue keeps those its reads need, and the index by
+// status and start time of older files goes (the due index answers every read by status).
 const char* const RunnerIndexes =
     "CREATE INDEX IF NOT EXISTS JOB_QUEUE_DUE ON JOB_QUEUE (STATUS, NEXT_RUN);"
-    "CREATE INDEX IF NOT EXISTS JOB_QUEUE_USER ON JOB_QUEUE (USER_ID, COMPANY_ID, JOB_NO)";
+    "CREATE INDEX IF NOT EXISTS JOB_QUEUE_USER ON JOB_QUEUE (USER_ID, COMPANY_ID, JOB_NO);"
+    "DROP INDEX IF EXISTS JOB_QUEUE_STATUS";
 
 // The job queue of the first release: keyed by its text identifier, with a second index on day
 // and number. Its rows move into the table above, keyed by the identifier as a number, whose
@@ -106,7 +108,6 @@ INSERT INTO JOB_QUEUE (JOB_NO, JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, CO
   PROGRAM_KIND, RUN_MODE, START_TIME, PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, JOB_DATA
   FROM JOB_QUEUE_FIRST;
 DROP TABLE JOB_QUEUE_FIRST;
-CREATE INDEX IF NOT EXISTS JOB_QUEUE_STATUS ON JOB_QUEUE (STATUS, START_TIME);
 )SQL";
 
 // Added after the first release: made on databases that lack them.
@@ -472,37 +473,37 @@ std::string TCompanyStore::AddJob(const std::string& jobDate, const JobRecord& j
 }
 
 std::optional<TCompanyStore::JobRecord> TCompanyStore::ReadJob(const std::string& jobId) {
-  SqliteStatement query = FDb.Prepare(
+  SqliteDatabase::Reused query = FDb.Reuse(
       "SELECT JOB_ID, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, DATABASE_NAME, PROGRAM_KIND, RUN_MODE, START_TIME, "
       "PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, CREATED_AT, JOB_DATA, COALESCE(REQUEST_KEY, '') "
       "FROM JOB_QUEUE WHERE JOB_NO = ?1");
-  query.Bind(1, JobNumber(jobId));
-  if (!query.Step()) return std::nullopt;
+  query->Bind(1, JobNumber(jobId));
+  if (!query->Step()) return std::nullopt;
   JobRecord job;
-  job.JobId = query.Text(0);
-  job.Source = query.Text(1);
-  job.ProgramId = query.Text(2);
-  job.CompanyId = query.Text(3);
-  job.UserId = query.Text(4);
-  job.DatabaseName = query.Text(5);
-  job.ProgramKind = query.Text(6);
-  job.RunMode = static_cast<int>(query.Int(7));
-  job.StartTime = query.Float(8);
-  job.Periodic = query.Int(9) != 0;
-  job.ComputerName = query.Text(10);
-  job.Status = query.Text(11);
-  job.MessageLog = query.Text(12);
-  job.StatusTime = query.Float(13);
-  job.CreatedAt = query.Float(14);
-  job.JobData = query.Text(15);
-  job.RequestKey = query.Text(16);
+  job.JobId = query->Text(0);
+  job.Source = query->Text(1);
+  job.ProgramId = query->Text(2);
+  job.CompanyId = query->Text(3);
+  job.UserId = query->Text(4);
+  job.DatabaseName = query->Text(5);
+  job.ProgramKind = query->Text(6);
+  job.RunMode = static_cast<int>(query->Int(7));
+  job.StartTime = query->Float(8);
+  job.Periodic = query->Int(9) != 0;
+  job.ComputerName = query->Text(10);
+  job.Status = query->Text(11);
+  job.MessageLog = query->Text(12);
+  job.StatusTime = query->Float(13);
+  job.CreatedAt = query->Float(14);
+  job.JobData = query->Text(15);
+  job.RequestKey = query->Text(16);
   return job;
 }
 
 bool TCompanyStore::UpdateJobStatus(const std::string& jobId, const std::string& messageLog, double when) {
-  SqliteStatement update = FDb.Prepare("UPDATE JOB_QUEUE SET MESSAGE_LOG = ?2, STATUS_TIME = ?3 WHERE JOB_NO = ?1");
-  update.Bind(1, JobNumber(jobId)).Bind(2, messageLog).Bind(3, when);
-  update.Run();
+  SqliteDatabase::Reused update = FDb.Reuse("UPDATE JOB_QUEUE SET MESSAGE_LOG = ?2, STATUS_TIME = ?3 WHERE JOB_NO = ?1");
+  update->Bind(1, JobNumber(jobId)).Bind(2, messageLog).Bind(3, when);
+  update->Run();
   return FDb.Changes() > 0;
 }
 
@@ -528,22 +529,22 @@ int64_t TCompanyStore::UsersWhoCanLogIn() {
 }
 
 bool TCompanyStore::CompanyExists(const std::string& companyId) {
-  SqliteStatement query = FDb.Prepare("SELECT 1 FROM COMPANY WHERE COMPANY_ID = ?1");
-  query.Bind(1, companyId);
-  return query.Step();
+  SqliteDatabase::Reused query = FDb.Reuse("SELECT 1 FROM COMPANY WHERE COMPANY_ID = ?1");
+  query->Bind(1, companyId);
+  return query->Step();
 }
 
 std::optional<std::string> TCompanyStore::CompanyDatabaseName(const std::string& companyId) {
-  SqliteStatement query = FDb.Prepare("SELECT DB_NAME FROM COMPANY WHERE COMPANY_ID = ?1");
-  query.Bind(1, companyId);
-  if (!query.Step()) return std::nullopt;
-  return query.Text(0);
+  SqliteDatabase::Reused query = FDb.Reuse("SELECT DB_NAME FROM COMPANY WHERE COMPANY_ID = ?1");
+  query->Bind(1, companyId);
+  if (!query->Step()) return std::nullopt;
+  return query->Text(0);
 }
 
 bool TCompanyStore::UserExists(const std::string& userId) {
-  SqliteStatement query = FDb.Prepare("SELECT 1 FROM KWTMA WHERE MA001 = ?1");
-  query.Bind(1, userId);
-  return query.Step();
+  SqliteDatabase::Reused query = FDb.Reuse("SELECT 1 FROM KWTMA WHERE MA001 = ?1");
+  query->Bind(1, userId);
+  return query->Step();
 }
 
 std::optional<std::string> TCompanyStore::PasswordHash(const std::string& userId) {
@@ -559,31 +560,31 @@ void TCompanyStore::SetPasswordHash(const std::string& userId, const std::string
 }
 
 std::optional<std::pair<std::string, std::string>> TCompanyStore::JobOwner(const std::string& jobId) {
-  SqliteStatement query = FDb.Prepare("SELECT USER_ID, COMPANY_ID FROM JOB_QUEUE WHERE JOB_NO = ?1");
-  query.Bind(1, JobNumber(jobId));
-  if (!query.Step()) return std::nullopt;
-  return std::make_pair(query.Text(0), query.Text(1));
+  SqliteDatabase::Reused query = FDb.Reuse("SELECT USER_ID, COMPANY_ID FROM JOB_QUEUE WHERE JOB_NO = ?1");
+  query->Bind(1, JobNumber(jobId));
+  if (!query->Step()) return std::nullopt;
+  return std::make_pair(query->Text(0), query->Text(1));
 }
 
 std::optional<TCompanyStore::RightsRecord> TCompanyStore::Rights(const std::string& userId, const std::string& programId) {
-  SqliteStatement query = FDb.Prepare(
+  SqliteDatabase::Reused query = FDb.Reuse(
       "SELECT ROLE, CAN_RUN, CAN_EXPORT, RIGHTS, DEPARTMENT, REMARK, LEVEL2, LEVEL3, BASE_LIMITED, LIMITS "
       "FROM USER_RIGHTS WHERE USER_ID = ?1 AND PROGRAM_ID = upper(?2)");
-  query.Bind(1, userId).Bind(2, programId);
-  if (!query.Step()) return std::nullopt;
-  return RightsRecord{userId,         programId,      query.Text(0), query.Text(1), query.Text(2),
-                      query.Text(3),  query.Text(4),  query.Text(5), query.Text(6), query.Text(7),
-                      query.Text(8),  SplitLines(query.Text(9))};
+  query->Bind(1, userId).Bind(2, programId);
+  if (!query->Step()) return std::nullopt;
+  return RightsRecord{userId,         programId,      query->Text(0), query->Text(1), query->Text(2),
+                      query->Text(3),  query->Text(4),  query->Text(5), query->Text(6), query->Text(7),
+                      query->Text(8),  SplitLines(query->Text(9))};
 }
 
 std::optional<TCompanyStore::Row> TCompanyStore::MasterRow(const std::string& table, const std::string& kind,
                                                            const std::vector<std::string>& params) {
   auto found = MasterQueries().find({table, kind});
   if (found == MasterQueries().end()) throw std::invalid_argument("No master check for " + table + " " + kind);
-  SqliteStatement query = FDb.Prepare(found->second.Sql);
-  BindParams(query, params, found->second.Params);
-  if (!query.Step()) return std::nullopt;
-  return ReadRow(query);
+  SqliteDatabase::Reused query = FDb.Reuse(found->second.Sql);
+  BindParams(*query, params, found->second.Params);
+  if (!query->Step()) return std::nullopt;
+  return ReadRow(*query);
 }
 
 std::vector<TCompanyStore::Row> TCompanyStore::LookupRows(const std::string& table, const std::string& kind,
@@ -819,10 +820,10 @@ bool TCompanyStore::CancelJob(const std::string& jobId) {
 }
 
 std::optional<TCompanyStore::JobState> TCompanyStore::ReadJobState(const std::string& jobId) {
-  SqliteStatement query = FDb.Prepare(std::string(JobStateColumns) + "WHERE JOB_NO = ?1");
-  query.Bind(1, JobNumber(jobId));
-  if (!query.Step()) return std::nullopt;
-  return ReadJobStateRow(query);
+  SqliteDatabase::Reused query = FDb.Reuse(std::string(JobStateColumns) + "WHERE JOB_NO = ?1");
+  query->Bind(1, JobNumber(jobId));
+  if (!query->Step()) return std::nullopt;
+  return ReadJobStateRow(*query);
 }
 
 std::vector<TCompanyStore::JobState> TCompanyStore::UserJobs(const std::string& userId, const std::string& companyId,

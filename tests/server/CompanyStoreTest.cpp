@@ -247,6 +247,48 @@ TEST(JobQueue, ADayThatRanOutOfNumbersRefusesFurtherJobs) {
   EXPECT_FALSE(store.ReadJob("20261212000000").has_value());
 }
 
+// Statements kept for the next use end every use reset: a store that looked a company, a user or
+// a job up before another connection wrote them sees them afterwards, and a second use of the same
+// statement while the first is still open gets its own.
+TEST(CompanyFile, KeptStatementsSeeLaterWritesAndNeverShareAUse) {
+  TempFolder folder;
+  std::string database = folder / "kept.db";
+  TCompanyStore reader(database, true);
+  reader.AddCompany("KWT01", "First company", "KWTDB1");
+  EXPECT_TRUE(reader.CompanyExists("KWT01"));  // a row found: left open, it would pin an old snapshot
+  EXPECT_FALSE(reader.CompanyExists("KWT02"));
+  EXPECT_FALSE(reader.UserExists("U009"));
+  EXPECT_FALSE(reader.ReadJob("20261211000001").has_value());
+  {
+    TCompanyStore writer(database, false);
+    writer.AddCompany("KWT02", "Second company", "KWTDB2");
+    writer.AddUser({"U009", "Ninth user", "", "", ""});
+    TCompanyStore::JobRecord job;
+    job.Source = "Request";
+    job.ProgramId = "ZELR07";
+    job.CompanyId = "KWT02";
+    job.UserId = "U009";
+    job.Status = "queued";
+    job.JobData = "data";
+    ASSERT_EQ(writer.AddJob("20261211", job), "20261211000001");
+  }
+  EXPECT_TRUE(reader.UserExists("U009"));
+  EXPECT_TRUE(reader.CompanyExists("KWT02"));
+  EXPECT_EQ(reader.CompanyDatabaseName("KWT02"), "KWTDB2");
+  ASSERT_TRUE(reader.ReadJob("20261211000001").has_value());
+  EXPECT_EQ(reader.JobOwner("20261211000001"), std::make_pair(std::string("U009"), std::string("KWT02")));
+
+  SqliteDatabase db(database, false);
+  SqliteDatabase::Reused first = db.Reuse("SELECT ?1");
+  first->Bind(1, int64_t{1});
+  ASSERT_TRUE(first->Step());
+  SqliteDatabase::Reused second = db.Reuse("SELECT ?1");
+  second->Bind(1, int64_t{2});
+  ASSERT_TRUE(second->Step());
+  EXPECT_EQ(first->Int(0), 1);
+  EXPECT_EQ(second->Int(0), 2);
+}
+
 // A file made before a column was added gains it when opened; its rows read the column's default.
 TEST(CompanyFile, AnOlderFileGainsTheAddedColumnsOnOpening) {
   TempFolder folder;
