@@ -33,12 +33,22 @@ int CompareValues(const Variant& a, const Variant& b, bool caseInsensitive) {
   return x.compare(y) < 0 ? -1 : (x == y ? 0 : 1);
 }
 
-// The zero-based elements of a one-dimensional array, or an error naming what was expected.
-std::vector<Variant> ArrayItems(const Variant& value, const std::string& what) {
-  const Variant& array = value.Deref();
+// The elements of a one-dimensional array, or an error naming what was expected. Elements the
+// array holds itself are moved out of it, so a data packet is not copied row by row; what it only
+// refers to is copied.
+std::vector<Variant> TakeItems(Variant& value, const std::string& what) {
+  const bool owned = &value.Deref() == &value;
+  Variant& array = value.Deref();
   if (!array.IsArray() || array.DimCount() != 1) throw EDatabaseError("Data packet: " + what + " is not an array");
   std::vector<Variant> items;
-  for (int i = array.LowBound(); i <= array.HighBound(); ++i) items.push_back(array.At(i).Deref());
+  items.reserve(static_cast<size_t>(array.HighBound() - array.LowBound() + 1));
+  for (int i = array.LowBound(); i <= array.HighBound(); ++i) {
+    Variant& element = array.At(i);
+    if (owned && &element.Deref() == &element)
+      items.push_back(std::move(element));
+    else
+      items.push_back(element.Deref());
+  }
   return items;
 }
 
@@ -92,14 +102,15 @@ void TClientDataSet::InternalOpen() {
   if (!FRemoteServer->GetConnected()) FRemoteServer->SetConnected(true);
   DispatchPtr server = AppServer();
   if (!server) throw EDatabaseError(GetName() + ": The remote server has no application server object");
-  const Variant packet = server->Call("AS_GetRecords", {Variant(FProviderName)});
-  const std::vector<Variant> parts = ArrayItems(packet, "the packet");
+  Variant packet = server->Call("AS_GetRecords", {Variant(FProviderName)});
+  std::vector<Variant> parts = TakeItems(packet, "the packet");
   if (parts.size() != 2) throw EDatabaseError("Data packet: expected field names and rows");
-  const std::vector<Variant> names = ArrayItems(parts[0], "the field names");
+  const std::vector<Variant> names = TakeItems(parts[0], "the field names");
   CheckUniqueNames(names);
-  const std::vector<Variant> rows = ArrayItems(parts[1], "the rows");
-  for (const Variant& row : rows) {
-    std::vector<Variant> values = ArrayItems(row, "a row");
+  std::vector<Variant> rows = TakeItems(parts[1], "the rows");
+  FRecords.reserve(rows.size());
+  for (Variant& row : rows) {
+    std::vector<Variant> values = TakeItems(row, "a row");
     if (values.size() != names.size()) throw EDatabaseError("Data packet: a row does not have one value per field");
     FRecords.push_back(std::move(values));
   }
