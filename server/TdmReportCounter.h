@@ -17,6 +17,13 @@
 // InsertConTable takes [name, user, date, program ID, field list, value text, replace] and an
 // optional element 7, the scheme's date rule entries (stored '' when absent); the provider
 // "pvdConSave" answers them as its last field, DCONDITION.
+//
+// LoadTable takes [user, program ID] and an optional element 2, a scheme name. The provider
+// "pvdConSave" answers the schemes of that user and program whole (field list, value text, date
+// rules), only the scheme of that name when one was given. The provider "pvdConList" answers the
+// same user's and program's schemes without their texts (NCONDITION, CREATOR, PROGRAMME,
+// CREATE_DATE), whatever name was given: what a list of schemes shows, a small answer even for
+// many schemes. Clients that know neither the name nor the second provider see no change.
 
 #include <functional>
 #include <memory>
@@ -56,10 +63,15 @@ class TdmReportCounter : public DispatchObject {
   std::string ChangeConName(const Variant& oldKey, const Variant& newKey);
   // The client data set's read of a provider: [field names, rows], both zero-based arrays.
   Variant GetRecords(const Variant& providerName);
+  static constexpr const char* SchemeProvider = "pvdConSave";
+  static constexpr const char* SchemeListProvider = "pvdConList";
 
  private:
   // The elements of a zero-based argument array as texts; raises when it is not one or is short.
   static std::vector<std::string> TextItems(const Variant& value, size_t count, const char* what);
+  // The packets of the two scheme providers.
+  Variant SchemePacket();
+  Variant SchemeListPacket();
   Variant Submit(const Variant& job, const std::string& source, const std::string& computerName,
                  const Variant& requestKey);
   // Raises EOleException unless the caller may act as `userId`.
@@ -73,4 +85,5 @@ class TdmReportCounter : public DispatchObject {
   std::string FLastError;
   std::string FSchemeUser;
   std::string FSchemeProgram;
+  std::string FSchemeName;  // empty: LoadTable named no scheme
 };

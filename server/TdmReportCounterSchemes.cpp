@@ -8,7 +8,6 @@
 namespace {
 
 constexpr size_t MaxSchemeName = 20;
-const char* const SchemeProvider = "pvdConSave";
 
 std::string CheckSchemeName(const std::string& name) {
   if (Trim(name).empty()) return "The scheme name is empty";
@@ -16,20 +15,32 @@ std::string CheckSchemeName(const std::string& name) {
   return {};
 }
 
-
-Variant Texts(const std::vector<std::string>& texts) {
-  std::vector<Variant> items(texts.begin(), texts.end());
+Variant Texts(std::vector<std::string> texts) {
+  std::vector<Variant> items;
+  items.reserve(texts.size());
+  for (std::string& text : texts) items.emplace_back(std::move(text));
   return Variant::ArrayOf(std::move(items));
 }
 
+// A provider's data packet [field names, rows]; the rows are moved in, not copied (an initializer
+// list would copy every row).
+Variant Packet(Variant fields, Variant rows) {
+  std::vector<Variant> parts;
+  parts.reserve(2);
+  parts.push_back(std::move(fields));
+  parts.push_back(std::move(rows));
+  return Variant::ArrayOf(std::move(parts));
+}
 
 }  // namespace
 
 void TdmReportCounter::LoadTable(const Variant& params) {
   std::vector<std::string> items = TextItems(params, 2, "LoadTable");
   CheckUser(items[0], "LoadTable");
+  const Variant& array = params.Deref();
   FSchemeUser = items[0];
   FSchemeProgram = UpperCase(items[1]);
+  FSchemeName = array.HighBound(1) >= 2 ? VarToStr(array.At(2).Deref()) : std::string();
 }
 
 std::string TdmReportCounter::SchemeCall(const char* what, const std::function<std::string()>& body) {
@@ -98,16 +109,37 @@ std::string TdmReportCounter::ChangeConName(const Variant& oldKey, const Variant
 }
 
 Variant TdmReportCounter::GetRecords(const Variant& providerName) {
-  std::string provider = VarToStr(providerName.Deref());
-  if (!SameText(provider, SchemeProvider)) throw EOleException("Unknown provider: " + provider);
+  const std::string provider = VarToStr(providerName.Deref());
+  if (SameText(provider, SchemeListProvider)) return SchemeListPacket();
+  if (SameText(provider, SchemeProvider)) return SchemePacket();
+  throw EOleException("Unknown provider: " + provider);
+}
+
+Variant TdmReportCounter::SchemePacket() {
   std::vector<TCompanyStorage::SchemeRecord> schemes;
-  if (!FSchemeUser.empty()) schemes = FStore->Schemes(FSchemeUser, FSchemeProgram);
+  if (!FSchemeUser.empty() && FSchemeName.empty()) schemes = FStore->Schemes(FSchemeUser, FSchemeProgram);
+  if (!FSchemeUser.empty() && !FSchemeName.empty()) {
+    if (auto scheme = FStore->FindScheme(FSchemeUser, FSchemeProgram, FSchemeName)) schemes.push_back(std::move(*scheme));
+  }
   Variant rows = Variant::Array(0, static_cast<int>(schemes.size()) - 1);
   for (size_t i = 0; i < schemes.size(); ++i) {
-    const auto& s = schemes[i];
-    rows.Put(static_cast<int>(i), Texts({s.Name, s.Creator, s.Programme, s.Fields, s.Values, s.CreateDate, s.DateRules}));
+    auto& s = schemes[i];
+    rows.Put(static_cast<int>(i), Texts({std::move(s.Name), std::move(s.Creator), std::move(s.Programme),
+                                         std::move(s.Fields), std::move(s.Values), std::move(s.CreateDate),
+                                         std::move(s.DateRules)}));
   }
-  Variant fields =
-      Texts({"NCONDITION", "CREATOR", "PROGRAMME", "SCONDITION", "VCONDITION", "CREATE_DATE", "DCONDITION"});
-  return Variant::ArrayOf({fields, rows});
+  return Packet(Texts({"NCONDITION", "CREATOR", "PROGRAMME", "SCONDITION", "VCONDITION", "CREATE_DATE", "DCONDITION"}),
+                std::move(rows));
+}
+
+Variant TdmReportCounter::SchemeListPacket() {
+  std::vector<TCompanyStorage::SchemeRecord> schemes;
+  if (!FSchemeUser.empty()) schemes = FStore->SchemeList(FSchemeUser, FSchemeProgram);
+  Variant rows = Variant::Array(0, static_cast<int>(schemes.size()) - 1);
+  for (size_t i = 0; i < schemes.size(); ++i) {
+    auto& s = schemes[i];
+    rows.Put(static_cast<int>(i),
+             Texts({std::move(s.Name), std::move(s.Creator), std::move(s.Programme), std::move(s.CreateDate)}));
+  }
+  return Packet(Texts({"NCONDITION", "CREATOR", "PROGRAMME", "CREATE_DATE"}), std::move(rows));
 }
