@@ -7,6 +7,7 @@
 // below it plug in through the virtual operations, each calling the inherited one first.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -323,6 +324,20 @@ class TfrmBaseGene : public TKWForm {
   bool SchemeNameExists(const std::string& name, const TListItem* except) const;
   // Makes the scheme of that name (as listed) the current row of the data set.
   bool FindSchemeRow(const std::string& name);
+  // A scheme's stored texts: its field list, its value text in the display code page and its date
+  // rules (none from a server that keeps no rules).
+  struct TSchemeTexts {
+    std::string Fields;
+    std::string Values;
+    std::optional<std::string> Rules;
+  };
+  // Reads the rows of the scheme list into the data set: names and dates only, or the schemes
+  // whole from a server that does not know the light list.
+  void OpenSchemeRows();
+  // The texts of the listed scheme `name`: from its row when the list holds them, otherwise read
+  // from the server for that scheme alone. Nothing when the server no longer has it.
+  std::optional<TSchemeTexts> SchemeTexts(const std::string& name);
+  std::optional<TSchemeTexts> FetchSchemeTexts(const std::string& name);
 
   bool FClosePending = false;
 };

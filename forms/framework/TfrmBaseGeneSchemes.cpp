@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 #include "DateRuleEntry.h"
 #include "DateText.h"
@@ -20,6 +21,7 @@
 #include "TComboBox.h"
 #include "TForm.h"
 #include "TStrings.h"
+#include "TClientDataSet.h"
 #include "TCustomMaskEdit.h"
 #include "TField.h"
 #include "TKirListView.h"
@@ -45,6 +47,10 @@ constexpr char RowSeparator = '\x04';
 constexpr char ColumnSeparator = '\x01';
 constexpr std::string_view LineEnd = "\r\n";
 constexpr size_t MaxSchemeName = 20;
+// The server's providers of schemes: whole (narrowed to one scheme when LoadTable names it) and
+// the light list without texts.
+const char* const SchemeProvider = "pvdConSave";
+const char* const SchemeListProvider = "pvdConList";
 const char* const ViewHandlers[] = {"ViewIconExecute", "ViewSmallIconExecute", "ViewListExecute",
                                     "ViewReportExecute"};
 
@@ -196,26 +202,72 @@ bool TfrmBaseGene::LoadSchemeList() {
   });
   try {
     CallMethod(ServerObject, "LoadTable", {Variant::ArrayOf({Variant(UserID), Variant(ProgramID)})});
-    // The rows are listed in any order (the list sorts itself); the index is put in force only to
-    // find a row, so that listing many schemes does not sort them first.
-    ClientDataSet1->Close();
-    ClientDataSet1->SetIndexName("");
-    ClientDataSet1->Open();
+    OpenSchemeRows();
     GetDateFormatType();
     GetDateSeparator();
     const TField* name = ClientDataSet1->FieldByName("NCONDITION");
     const TField* created = ClientDataSet1->FieldByName("CREATE_DATE");
+    // Many schemes share a creation day: each day is turned into display text once.
+    std::unordered_map<std::string, std::string> dateTexts;
     for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next()) {
       TListItem* item = items->Add();
       item->SetImageIndex(0);
       item->SetCaption(VarToStr(DataToUI(Variant(name->GetAsString()))));
-      item->SubItems()->Add(SchemeDateText(created->GetAsString()));
+      const std::string date = created->GetAsString();
+      auto text = dateTexts.find(date);
+      if (text == dateTexts.end()) text = dateTexts.emplace(date, SchemeDateText(date)).first;
+      item->SubItems()->Add(text->second);
     }
     return true;
   } catch (const std::exception& error) {
     LogError(error.what());
     return false;
   }
+}
+
+void TfrmBaseGene::OpenSchemeRows() {
+  // The rows are listed in any order (the list sorts itself); the index is put in force only to
+  // find a row, so that listing many schemes does not sort them first.
+  ClientDataSet1->Close();
+  ClientDataSet1->SetIndexName("");
+  try {
+    ClientDataSet1->SetProviderName(SchemeListProvider);
+    ClientDataSet1->Open();
+    return;
+  } catch (const std::exception&) {
+    // A server without the light list refuses its provider; it lists the schemes whole.
+  }
+  ClientDataSet1->SetProviderName(SchemeProvider);
+  ClientDataSet1->Open();
+}
+
+std::optional<TfrmBaseGene::TSchemeTexts> TfrmBaseGene::SchemeTexts(const std::string& name) {
+  const TField* fields = ClientDataSet1->FindField("SCONDITION");
+  const TField* values = ClientDataSet1->FindField("VCONDITION");
+  if (!fields || !values) return FetchSchemeTexts(name);
+  TSchemeTexts texts{fields->GetAsString(), VarToStr(DataToUI(Variant(values->GetAsString()))), std::nullopt};
+  if (const TField* rules = ClientDataSet1->FindField("DCONDITION")) texts.Rules = rules->GetAsString();
+  return texts;
+}
+
+std::optional<TfrmBaseGene::TSchemeTexts> TfrmBaseGene::FetchSchemeTexts(const std::string& name) {
+  const std::string dataName = VarToStr(UIToData(Variant(name)));
+  CallMethod(ServerObject, "LoadTable",
+             {Variant::ArrayOf({Variant(UserID), Variant(ProgramID), Variant(dataName)})});
+  TObjectPtr<TClientDataSet> scheme(CreateObject<TClientDataSet>(nullptr));
+  scheme->SetRemoteServer(ClientDataSet1->GetRemoteServer());
+  scheme->SetProviderName(SchemeProvider);
+  scheme->Open();
+  // A server that reads no name from LoadTable answers every scheme of the user and program.
+  const TField* rowName = scheme->FieldByName("NCONDITION");
+  for (scheme->First(); !scheme->Eof(); scheme->Next()) {
+    if (rowName->GetAsString() != dataName) continue;
+    TSchemeTexts texts{scheme->FieldByName("SCONDITION")->GetAsString(),
+                       VarToStr(DataToUI(Variant(scheme->FieldByName("VCONDITION")->GetAsString()))), std::nullopt};
+    if (const TField* rules = scheme->FindField("DCONDITION")) texts.Rules = rules->GetAsString();
+    return texts;
+  }
+  return std::nullopt;
 }
 
 void TfrmBaseGene::btnInsertClick(TObject*) {
@@ -243,16 +295,25 @@ bool TfrmBaseGene::FindSchemeRow(const std::string& name) {
 void TfrmBaseGene::btnOpenClick(TObject*) {
   TListItem* item = lstCondition ? lstCondition->GetSelected() : nullptr;
   if (!item || !ClientDataSet1 || !ClientDataSet1->GetActive()) return;
-  if (!FindSchemeRow(item->GetCaption())) return;
-  const std::string fields = ClientDataSet1->FieldByName("SCONDITION")->GetAsString();
-  std::string values = VarToStr(DataToUI(Variant(ClientDataSet1->FieldByName("VCONDITION")->GetAsString())));
-  // Servers that keep no date rules answer no such field.
-  if (const TField* rules = ClientDataSet1->FindField("DCONDITION"))
-    values = FollowOpeningDay(fields, values, rules->GetAsString());
+  const std::string name = item->GetCaption();
+  if (!FindSchemeRow(name)) return;
   const TCursor cursor = Screen->GetCursor();
   Screen->SetCursor(crHourGlass);
   ScopeEnd restore([cursor] { Screen->SetCursor(cursor); });
-  if (!RestoreScheme(fields, values)) ShowMessageCode("R;200235");
+  std::optional<TSchemeTexts> texts;
+  try {
+    texts = SchemeTexts(name);
+  } catch (const std::exception& error) {
+    ShowDialog(error.what(), mtError, SetOf(mbOK));
+    return;
+  }
+  if (!texts) {
+    ShowDialog("No scheme named " + name, mtError, SetOf(mbOK));
+    return;
+  }
+  // Servers that keep no date rules answer no such field.
+  if (texts->Rules) texts->Values = FollowOpeningDay(texts->Fields, texts->Values, *texts->Rules);
+  if (!RestoreScheme(texts->Fields, texts->Values)) ShowMessageCode("R;200235");
   AfterSchemeOpened();
 }
 

@@ -109,6 +109,36 @@ TEST_P(SchemeTest, SavedSchemeReopensEveryKindOfCondition) {
   EXPECT_EQ(later->edNote1->GetText(), "Checked by");
 }
 
+TEST_P(SchemeTest, TheListCarriesNoTextsAndOpeningReadsTheSchemeAsStoredNow) {
+  TfrmSchemeGene* writer = OpenForm();
+  FillAllKinds(writer);
+  ASSERT_TRUE(writer->StoreScheme("monthly", false)) << writer->SchemeError;
+  TfrmSchemeGene* reader = OpenForm();
+  ASSERT_EQ(Listed(reader), std::vector<std::string>{"monthly"});
+  for (const char* field : {"SCONDITION", "VCONDITION", "DCONDITION"})
+    EXPECT_EQ(reader->ClientDataSet1->FindField(field), nullptr) << field;
+
+  // Changed after the reader listed it: opening restores what the server holds now.
+  writer->edName->SetText("B-200");
+  ASSERT_TRUE(writer->StoreScheme("monthly", true)) << writer->SchemeError;
+  ClearAllKinds(reader);
+  OpenScheme(reader, "monthly");
+  EXPECT_TRUE(Dialogs.empty()) << Dialogs.front();
+  EXPECT_EQ(reader->edName->GetText(), "B-200");
+  EXPECT_EQ(reader->spDates->EndEdit()->GetText(), "2024/01/31");
+  EXPECT_EQ(Rows(reader->spList), (std::vector<std::string>{"A001|Widget", "A002|Gear"}));
+
+  // Deleted after the reader listed it: opening says so and leaves the conditions alone.
+  writer->lstCondition->SetSelected(ItemNamed(writer, "monthly"));
+  Answers = {mrYes};
+  writer->btnDeleteClick(writer->btnDelete);
+  Dialogs.clear();
+  reader->edName->SetText("kept");
+  OpenScheme(reader, "monthly");
+  EXPECT_EQ(Dialogs, std::vector<std::string>{"No scheme named monthly"});
+  EXPECT_EQ(reader->edName->GetText(), "kept");
+}
+
 TEST_P(SchemeTest, SchemesBelongToOneUserAndProgram) {
   TfrmSchemeGene* owner = OpenForm("user1");
   ASSERT_TRUE(owner->StoreScheme("mine", false)) << owner->SchemeError;
@@ -215,19 +245,29 @@ TEST_F(SchemeFormTest, KeptRulesFollowTheDayTheSchemeIsOpened) {
   EXPECT_EQ(later->spDates->EndEdit()->GetText(), "2024/06/30");
 }
 
-// A report object of a server that keeps no date rules: its rows end at the creation date.
+// A report object of an older server: it keeps no date rules (its rows end at the creation date),
+// reads no scheme name from LoadTable and knows only the provider of whole schemes.
 class TOlderServer : public DispatchObject {
  public:
   explicit TOlderServer(const std::string& path) : FServer(std::make_shared<TdmReportCounter>(path)) {
-    for (const char* name : {"LoadTable", "InsertConTable", "DeleteConTable", "ChangeConName"})
+    for (const char* name : {"InsertConTable", "DeleteConTable", "ChangeConName"})
       Method(name, [this, name](std::span<Variant> args) { return FServer->Invoke(name, InvokeKind::Method, args); });
+    Method("LoadTable", [this](std::span<Variant> args) {
+      const Variant& params = Arg(args, 0).Deref();
+      FServer->LoadTable(Variant::ArrayOf({params.At(0), params.At(1)}));
+      return Variant();
+    });
     Method("AS_GetRecords", [this](std::span<Variant> args) {
+      const std::string provider = VarToStr(Arg(args, 0));
+      Providers.push_back(provider);
+      if (provider != "pvdConSave") throw EOleException("Unknown provider: " + provider);
       Variant packet = FServer->Invoke("AS_GetRecords", InvokeKind::Method, args);
       packet[0].Redim(5);
       for (int i = 0; i <= packet[1].HighBound(); ++i) packet[1][i].Redim(5);
       return packet;
     });
   }
+  std::vector<std::string> Providers;  // the providers asked, in order
 
  private:
   std::shared_ptr<TdmReportCounter> FServer;
@@ -246,6 +286,39 @@ TEST_F(SchemeFormTest, ServerWithoutKeptRulesOpensTheStoredDates) {
   later->Day = EncodeDate(2024, 6, 10);
   OpenScheme(later, "rolling");
   EXPECT_EQ(later->edDate->GetText(), "2023/12/01");
+}
+
+TEST_F(SchemeFormTest, AgainstAnOlderServerTheListIsReadWholeAndEveryActionWorks) {
+  const std::string path = DatabasePath();
+  std::shared_ptr<TOlderServer> older;
+  ClassRegistry::Register(TfrmSchemeGene::ServerName, [path, &older] { return older = std::make_shared<TOlderServer>(path); });
+  TfrmSchemeGene* form = OpenForm();
+  FillAllKinds(form);
+  ASSERT_TRUE(form->StoreScheme("first", false)) << form->SchemeError;
+  form->edName->SetText("B-200");
+  ASSERT_TRUE(form->StoreScheme("second", false)) << form->SchemeError;
+  EXPECT_EQ(Listed(form), (std::vector<std::string>{"first", "second"}));
+  EXPECT_NE(form->ClientDataSet1->FindField("VCONDITION"), nullptr);
+  ASSERT_FALSE(older->Providers.empty());
+  EXPECT_EQ(older->Providers.front(), "pvdConList");
+  EXPECT_EQ(older->Providers.back(), "pvdConSave");
+
+  ClearAllKinds(form);
+  OpenScheme(form, "first");
+  EXPECT_TRUE(Dialogs.empty()) << Dialogs.front();
+  EXPECT_EQ(form->edName->GetText(), "A-100");
+  EXPECT_EQ(Rows(form->spList), (std::vector<std::string>{"A001|Widget", "A002|Gear"}));
+  OpenScheme(form, "second");
+  EXPECT_EQ(form->edName->GetText(), "B-200");
+
+  form->lstCondition->EditItemCaption(ItemNamed(form, "second"), "renamed");
+  EXPECT_TRUE(Dialogs.empty()) << Dialogs.front();
+  form->lstCondition->SetSelected(ItemNamed(form, "first"));
+  Answers = {mrYes};
+  form->btnDeleteClick(form->btnDelete);
+  EXPECT_EQ(Listed(form), std::vector<std::string>{"renamed"});
+  OpenScheme(form, "renamed");
+  EXPECT_EQ(form->edName->GetText(), "B-200");
 }
 
 TEST_F(SchemeFormTest, RenamingChecksTheNewName) {
