@@ -19,10 +19,49 @@ void PackText(Packer& pk, std::string_view text) {
   pk.pack_str_body(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-void PackValue(Packer& pk, const Variant& value, size_t depth, const WireLimits& limits) {
+// The checks the decoder makes of each value, made while a value that must read back is packed,
+// so that it need not be decoded again to be known good.
+class ReadBackCheck {
+ public:
+  explicit ReadBackCheck(const WireLimits& limits) : FLimits(limits) {}
+
+  void Value() {
+    if (++FValues > FLimits.MaxValues) throw EWireError("Too many values in one message");
+  }
+  void Array(const Variant& v) const {
+    if (v.DimCount() != 1 && v.DimCount() != 2) throw EWireError("Arrays have one or two dimensions");
+    size_t count = 1;
+    for (int d = 1; d <= v.DimCount(); ++d) {
+      size_t length = static_cast<size_t>(int64_t{v.HighBound(d)} - v.LowBound(d) + 1);
+      if (length > FLimits.MaxArray) throw EWireError("Array bounds out of range");
+      count *= length;
+      if (count > FLimits.MaxArray) throw EWireError("Array too large");
+    }
+  }
+  void Text(std::string_view text) const {
+    if (text.size() > FLimits.MaxString) throw EWireError("String too long");
+    try {
+      Utf8ToUtf16(text);
+    } catch (const ECodePageError&) {
+      throw EWireError("Text is not valid UTF-8");
+    }
+  }
+  void Bytes(const AnsiText& ansi) const {
+    if (ansi.Bytes.size() > FLimits.MaxString) throw EWireError("String too long");
+    if (ansi.CodePage < 0 || ansi.CodePage > 65535) throw EWireError("Integer out of range");
+  }
+
+ private:
+  const WireLimits& FLimits;
+  size_t FValues = 0;
+};
+
+void PackValue(Packer& pk, const Variant& value, size_t depth, const WireLimits& limits, ReadBackCheck* check) {
   const Variant& v = value.Deref();
+  if (check) check->Value();
   if (v.IsArray()) {
     if (depth >= limits.MaxDepth) throw EWireError("Value nested too deeply to send");
+    if (check) check->Array(v);
     int dims = v.DimCount();
     pk.pack_array(3);
     pk.pack_uint32(ArrayTag);
@@ -38,12 +77,12 @@ void PackValue(Packer& pk, const Variant& value, size_t depth, const WireLimits&
     // Indexes run in 64 bits, so that a bound at the end of the 32-bit range ends the loop.
     if (dims == 1) {
       for (int64_t i = v.LowBound(1); i <= v.HighBound(1); ++i)
-        PackValue(pk, v.At(static_cast<int>(i)), depth + 1, limits);
+        PackValue(pk, v.At(static_cast<int>(i)), depth + 1, limits, check);
       return;
     }
     for (int64_t j = v.LowBound(2); j <= v.HighBound(2); ++j)
       for (int64_t i = v.LowBound(1); i <= v.HighBound(1); ++i)
-        PackValue(pk, v.At(static_cast<int>(i), static_cast<int>(j)), depth + 1, limits);
+        PackValue(pk, v.At(static_cast<int>(i), static_cast<int>(j)), depth + 1, limits, check);
     return;
   }
   uint16_t type = v.VType();
@@ -70,11 +109,14 @@ void PackValue(Packer& pk, const Variant& value, size_t depth, const WireLimits&
       pk.pack_uint16(type);
       pk.pack_double(v.ToDate());
       return;
-    case varOleStr:
+    case varOleStr: {
+      const std::string text = v.ToString();
+      if (check) check->Text(text);
       pk.pack_array(2);
       pk.pack_uint16(type);
-      PackText(pk, v.ToString());
+      PackText(pk, text);
       return;
+    }
     case varBoolean:
       pk.pack_array(2);
       pk.pack_uint16(type);
@@ -82,6 +124,7 @@ void PackValue(Packer& pk, const Variant& value, size_t depth, const WireLimits&
       return;
     case varString: {
       const AnsiText& ansi = v.AsAnsi();
+      if (check) check->Bytes(ansi);
       pk.pack_array(3);
       pk.pack_uint16(type);
       pk.pack_bin(static_cast<uint32_t>(ansi.Bytes.size()));
@@ -399,7 +442,7 @@ std::string WireCodec::EncodeCall(const WireCall& call) const {
   pk.pack_int32(static_cast<int>(call.Kind));
   PackText(pk, "args");
   pk.pack_array(static_cast<uint32_t>(call.Args.size()));
-  for (const Variant& arg : call.Args) PackValue(pk, arg, 0, FLimits);
+  for (const Variant& arg : call.Args) PackValue(pk, arg, 0, FLimits, nullptr);
   PackText(pk, "byref");
   pk.pack_array(static_cast<uint32_t>(call.Args.size()));
   for (size_t i = 0; i < call.Args.size(); ++i) (i < call.ByRef.size() && call.ByRef[i]) ? pk.pack_true() : pk.pack_false();
@@ -421,13 +464,13 @@ std::string WireCodec::EncodeReply(const WireReply& reply) const {
   }
   pk.pack_map(2);
   PackText(pk, "result");
-  PackValue(pk, reply.Result, 0, FReplyLimits);
+  PackValue(pk, reply.Result, 0, FReplyLimits, nullptr);
   PackText(pk, "byref");
   pk.pack_array(static_cast<uint32_t>(reply.Changed.size()));
   for (const auto& [index, value] : reply.Changed) {
     pk.pack_array(2);
     pk.pack_uint64(index);
-    PackValue(pk, value, 0, FReplyLimits);
+    PackValue(pk, value, 0, FReplyLimits, nullptr);
   }
   return WithHeader(buffer, FReplyLimits.MaxFrame);
 }
@@ -500,19 +543,19 @@ WireReply WireCodec::DecodeReply(std::string_view body) const {
 }
 
 std::string WireCodec::EncodeValue(const Variant& value) const {
+  // What is stored must read back: a value beyond the decoder's limits is refused here, by the
+  // decoder's own checks made while packing and its count of the packed objects.
   msgpack::sbuffer buffer;
   Packer pk(&buffer);
-  PackValue(pk, value, 0, FLimits);
-  std::string bytes(buffer.data(), buffer.size());
-  // What is stored must read back: a value beyond the decoder's limits is refused here.
-  if (bytes.size() > FLimits.MaxFrame)
-    throw EWireError("Value cannot be stored: " + std::to_string(bytes.size()) + " bytes is too large");
+  ReadBackCheck check(FLimits);
   try {
-    DecodeValue(bytes);
+    PackValue(pk, value, 0, FLimits, &check);
+    if (buffer.size() > FLimits.MaxFrame) throw EWireError(std::to_string(buffer.size()) + " bytes is too large");
+    Decoder(FLimits).CountObjects(std::string_view(buffer.data(), buffer.size()));
   } catch (const EWireError& e) {
     throw EWireError(std::string("Value cannot be stored: ") + e.what());
   }
-  return bytes;
+  return std::string(buffer.data(), buffer.size());
 }
 
 Variant WireCodec::DecodeValue(std::string_view bytes) const {

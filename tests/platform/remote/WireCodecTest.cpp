@@ -339,3 +339,60 @@ TEST(WireCodec, RepliesHaveLargerBoundsThanCalls) {
   narrow.MaxArray = 1000;
   EXPECT_THROW(WireCodec({}, narrow).DecodeReply(Body(replyFrame)), EWireError);
 }
+
+// A stored value is checked while it is packed instead of being decoded again: whatever the
+// decoder would refuse, the encoder refuses, and whatever it would read, the encoder stores.
+TEST(WireCodec, AStoredValueIsRefusedExactlyWhenItWouldNotReadBack) {
+  auto narrowed = [](auto change) {
+    WireLimits limits;
+    change(limits);
+    return limits;
+  };
+  auto ints = [](int count) {
+    std::vector<Variant> items;
+    for (int i = 0; i < count; ++i) items.push_back(Variant(int32_t{i}));
+    return Variant::ArrayOf(std::move(items));
+  };
+  struct Case {
+    const char* Name;
+    Variant Value;
+    WireLimits Limits;
+    bool Fits;
+  };
+  const Case cases[] = {
+      {"values at the limit", ints(9), narrowed([](WireLimits& l) { l.MaxValues = 10; }), true},
+      {"values past the limit", ints(10), narrowed([](WireLimits& l) { l.MaxValues = 10; }), false},
+      {"text at the limit", Variant("12345678"), narrowed([](WireLimits& l) { l.MaxString = 8; }), true},
+      {"text past the limit", Variant("123456789"), narrowed([](WireLimits& l) { l.MaxString = 8; }), false},
+      {"text that is not UTF-8", Variant(std::string("ab\xff\xfe")), WireLimits(), false},
+      {"8-bit text past the limit", Variant::Ansi(std::string(9, 'a'), 936),
+       narrowed([](WireLimits& l) { l.MaxString = 8; }), false},
+      {"objects past the limit", ints(8), narrowed([](WireLimits& l) { l.MaxObjects = 20; }), false},
+      {"a table at the limit", Variant::Array2(0, 4, 0, 9), narrowed([](WireLimits& l) { l.MaxArray = 50; }), true},
+      {"a table past the limit", Variant::Array2(0, 9, 0, 9), narrowed([](WireLimits& l) { l.MaxArray = 50; }), false},
+      {"an empty table with a long side", Variant::Array2(0, 99, 0, -1),
+       narrowed([](WireLimits& l) { l.MaxArray = 50; }), false},
+      {"nested at the limit", Nested(8), WireLimits(), true},
+      {"nested past the limit", Nested(9), WireLimits(), false},
+  };
+  WireLimits roomy = DeepLimits();
+  roomy.MaxValues = roomy.MaxObjects = 1 << 20;
+  roomy.MaxString = 1 << 20;
+  for (const Case& c : cases) {
+    WireCodec codec(c.Limits);
+    bool readsBack = true;
+    try {
+      codec.DecodeValue(WireCodec(roomy).EncodeValue(c.Value));
+    } catch (const EWireError&) {
+      readsBack = false;
+    }
+    bool stored = true;
+    try {
+      codec.EncodeValue(c.Value);
+    } catch (const EWireError&) {
+      stored = false;
+    }
+    EXPECT_EQ(readsBack, c.Fits) << c.Name;
+    EXPECT_EQ(stored, readsBack) << c.Name;
+  }
+}
