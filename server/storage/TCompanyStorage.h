@@ -133,8 +133,8 @@ class TCompanyStorage {
   virtual bool PlanJob(const std::string& jobId, double nextRun) = 0;
   // A queued job that cannot be run becomes "failed"; false for a job in any other state.
   virtual bool FailQueuedJob(const std::string& jobId, const std::string& reason, double when) = 0;
-  // Claims the job due first: an abandoned run (lease ran out, tried fewer than `maxAttempts`
-  // times) before a job to run at once before the others by their due time and number. The
+  // Claims one due job: first an abandoned run (its lease ran out, claimed fewer than
+  // `maxAttempts` times), then a job to run at once, then the others by due time and number. The
   // lease lasts `leaseDays`. Nothing when no job is due.
   virtual std::optional<ClaimedJob> ClaimDueJob(const std::string& owner, double now, double leaseDays,
                                                 int maxAttempts) = 0;

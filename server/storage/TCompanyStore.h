@@ -40,10 +40,8 @@ class TCompanyStore : public TCompanyStorage {
   bool PlanJob(const std::string& jobId, double nextRun) override;
   bool FailQueuedJob(const std::string& jobId, const std::string& reason, double when) override;
 
-  // Running jobs. Submitted jobs ("Request") wait as "queued" until their next run is due; a
-  // runner claims one with a lease in one transaction ("running"), renews the lease while it
-  // works and finishes it only while it still holds the lease. A job whose lease ran out (its
-  // runner died) is claimed again, or failed once it has been tried `maxAttempts` times.
+  // Running jobs, as TCompanyStorage describes them: a claim is one transaction, and leases run
+  // out by the `now` the runners pass.
   std::optional<ClaimedJob> ClaimDueJob(const std::string& owner, double now, double leaseDays, int maxAttempts) override;
   // Jobs whose lease ran out and that were tried too often become "failed"; answers them.
   std::vector<std::string> FailAbandonedJobs(double now, int maxAttempts, const std::string& reason) override;

@@ -1,13 +1,17 @@
 #include <httplib.h>
 
+#include "FontCacheLeaks.h"
 #include "RunnerFixture.h"
 #include "TReportSite.h"
 #include "TSessionTable.h"
 
 namespace {
 
-class ReportSite : public RunnerFixture {
+// Each test runs on an SQLite file and on PostgreSQL.
+class ReportSite : public RunnerFixture, public testing::WithParamInterface<bool> {
  protected:
+  ReportSite() : RunnerFixture(300, GetParam()) {}
+
   void SetUp() override {
     TReportSite::Options options;
     options.DatabasePath = Database;
@@ -48,7 +52,7 @@ std::string PasswordOf(const std::string& user) {
 
 }  // namespace
 
-TEST_F(ReportSite, AUserSeesOnlyOwnJobsAndReports) {
+TEST_P(ReportSite, AUserSeesOnlyOwnJobsAndReports) {
   std::string mine = Submit();
   std::string theirs = Submit({}, false, "U002");
   Clock += 1.0 / 86400;
@@ -88,7 +92,7 @@ TEST_F(ReportSite, AUserSeesOnlyOwnJobsAndReports) {
 }
 
 // Without a session every page leads to the log-in, which returns to the page asked for.
-TEST_F(ReportSite, AVisitorIsSentToTheLogInAndBack) {
+TEST_P(ReportSite, AVisitorIsSentToTheLogInAndBack) {
   std::string job = Submit();
   for (const std::string& path : {std::string("/jobs"), ViewAddress("U001", job), "/files/" + job + ".pdf"}) {
     auto answer = FClient->Get(path);
@@ -106,7 +110,7 @@ TEST_F(ReportSite, AVisitorIsSentToTheLogInAndBack) {
 }
 
 // A web report of a logged direct query (not run by the runner) is made on first view.
-TEST_F(ReportSite, AWebReportIsMadeOnFirstView) {
+TEST_P(ReportSite, AWebReportIsMadeOnFirstView) {
   TSampleJob::Options options;
   Variant job = TSampleJob::Build(options);
   job.At(2).At(1) = Variant::ArrayOf({std::string(1, '\x04'), "", ""});
@@ -121,7 +125,7 @@ TEST_F(ReportSite, AWebReportIsMadeOnFirstView) {
 }
 
 // A waiting job can be cancelled by its owner only; the runner then leaves it alone.
-TEST_F(ReportSite, AnOwnerCancelsAWaitingJob) {
+TEST_P(ReportSite, AnOwnerCancelsAWaitingJob) {
   double later = Clock + 1;
   auto timed = [&](Variant& job) {
     SetEnv(job, 10, int32_t{2});
@@ -154,7 +158,7 @@ TEST_F(ReportSite, AnOwnerCancelsAWaitingJob) {
 
 // Guessing passwords on the site counts against the caller's address as it does over TCP: after the
 // limit even the right password is refused for a while, with a text that says why.
-TEST_F(ReportSite, RepeatedWrongPasswordsLockTheAddressOut) {
+TEST_P(ReportSite, RepeatedWrongPasswordsLockTheAddressOut) {
   const std::string user = TDemoCompany::Logins().front().first;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(LogIn(user, "wrong"), "");
   EXPECT_EQ(LogIn(user, PasswordOf(user)), "");
@@ -163,3 +167,6 @@ TEST_F(ReportSite, RepeatedWrongPasswordsLockTheAddressOut) {
   ASSERT_TRUE(answer);
   EXPECT_NE(answer->body.find("too many failed log-ins"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReportSite, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& engine) { return engine.param ? "PostgreSQL" : "SQLite"; });
