@@ -1,10 +1,10 @@
 // scheme_list_bench: how long the condition form takes to list one user's saved schemes of one
-// program into its scheme panel (LoadTable, the provider's rows, the list items), with the report
-// object in process and over TCP on loopback, for 1,000, 10,000 and 100,000 schemes. The rows are
-// of the size a real report's schemes have (sixteen controls in the field list). Each figure is
-// the median of several listings; a listing the connection refuses is reported with its reason.
-// Over TCP it is measured twice: with the wire's default limits, and with limits raised so that
-// the whole data packet may travel (what the transport costs when nothing refuses it).
+// program into its scheme panel (LoadTable, the light list of names and dates, the list items),
+// with the report object in process and over TCP on loopback, for 1,000, 10,000 and 100,000
+// schemes, and whether 10,000 are listed within 50 ms. The rows are of the size a real report's
+// schemes have (sixteen controls in the field list). Each figure is the median of several
+// listings. A listing over TCP whose answer the wire refuses is reported as such. For comparison
+// the whole listing, texts and all, as the form reads it from a server without the light list.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "TCompanyStore.h"
 #include "TListItems.h"
 #include "TListView.h"
+#include "Dispatch.h"
 #include "TSocketConnection.h"
 #include "TdmReportCounter.h"
 #include "TfrmBaseGene.h"
@@ -96,14 +97,21 @@ double MedianListing(TfrmBaseGene& form, int expected, std::string& failure) {
   return times[times.size() / 2];
 }
 
-WireLimits RaisedLimits() {
-  WireLimits limits;
-  limits.MaxFrame = size_t(1) << 30;
-  limits.MaxArray = size_t(1) << 24;
-  limits.MaxValues = size_t(1) << 24;
-  limits.MaxObjects = size_t(1) << 24;
-  return limits;
-}
+// A report object without the light list, as an older server is: the form lists its schemes
+// whole.
+class TWholeListServer : public DispatchObject {
+ public:
+  explicit TWholeListServer(std::shared_ptr<TdmReportCounter> server) : FServer(std::move(server)) {
+    Method("LoadTable", [this](std::span<Variant> args) { return FServer->Invoke("LoadTable", InvokeKind::Method, args); });
+    Method("AS_GetRecords", [this](std::span<Variant> args) {
+      if (VarToStr(Arg(args, 0)) != TdmReportCounter::SchemeProvider) throw EOleException("Unknown provider");
+      return FServer->Invoke("AS_GetRecords", InvokeKind::Method, args);
+    });
+  }
+
+ private:
+  std::shared_ptr<TdmReportCounter> FServer;
+};
 
 TObjectPtr<TfrmBaseGene> NewForm() {
   TObjectPtr<TfrmBaseGene> form(CreateObject<TfrmBaseGene>(nullptr));
@@ -112,10 +120,9 @@ TObjectPtr<TfrmBaseGene> NewForm() {
   return form;
 }
 
-double OverTcp(const std::string& path, int count, const WireLimits& limits, std::string& failure) {
+double OverTcp(const std::string& path, int count, std::string& failure) {
   TAppServerListener::Options options;
   options.Port = 0;
-  options.Limits = limits;
   TAppServerListener listener(options, [&path](const std::string& name, const TCaller& caller) -> DispatchPtr {
     return name == "RuvariVodivovO.dmReportCounter" ? std::make_shared<TdmReportCounter>(path, caller) : nullptr;
   });
@@ -124,13 +131,37 @@ double OverTcp(const std::string& path, int count, const WireLimits& limits, std
   form->MainMidas->SetAddress("127.0.0.1");
   form->MainMidas->SetPort(listener.Port());
   form->MainMidas->SetServerName("RuvariVodivovO.dmReportCounter");
-  form->MainMidas->SetLimits(limits);
   form->MainMidas->Open();
   form->ServerObject = Variant(form->MainMidas->AppServer());
   const double median = MedianListing(*form, count, failure);
   form->MainMidas->Close();
   listener.Stop();
   return median;
+}
+
+double InProcess(const std::shared_ptr<Dispatch>& server, int count, std::string& failure) {
+  TObjectPtr<TfrmBaseGene> form = NewForm();
+  form->MainMidas->SetAppServer(server);
+  form->ServerObject = Variant(DispatchPtr(server));
+  return MedianListing(*form, count, failure);
+}
+
+// The figure, or what kept the listing from completing.
+std::string Figure(double ms, const std::string& failure) {
+  if (failure.empty()) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", ms);
+    return text;
+  }
+  return failure.find("exceeds the limit") != std::string::npos ? "too large" : "failed";
+}
+
+void Explain(const char* where, int count, const std::string& failure) {
+  if (failure.empty()) return;
+  if (failure.find("exceeds the limit") != std::string::npos)
+    std::printf("  %s, %d schemes: answer exceeds the frame limit (%s)\n", where, count, failure.c_str());
+  else
+    std::printf("  %s, %d schemes failed: %s\n", where, count, failure.c_str());
 }
 
 }  // namespace
@@ -142,27 +173,34 @@ int main() {
   setenv("KW_REGISTRY_FILE", (folder + "/none.reg").c_str(), 1);
   setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
   const std::string path = folder + "/company.db";
-  std::printf("%10s %16s %16s %16s\n", "schemes", "in process (ms)", "over TCP (ms)", "TCP raised (ms)");
+  std::printf("Listing one user's schemes of one program into the scheme panel (median of %d, ms)\n", Repeats);
+  std::printf("%10s %12s %12s %14s %18s\n", "schemes", "in process", "over TCP", "TCP per 1,000",
+              "whole, in process");
+  std::string goal;
   for (int count : {1000, 10000, 100000}) {
     FillStore(path, count);
-
-    TObjectPtr<TfrmBaseGene> local = NewForm();
     auto server = std::make_shared<TdmReportCounter>(path);
-    local->MainMidas->SetAppServer(server);
-    local->ServerObject = Variant(DispatchPtr(server));
     std::string localFailure;
-    const double inProcess = MedianListing(*local, count, localFailure);
-
+    const double local = InProcess(server, count, localFailure);
+    std::string wholeFailure;
+    const double whole = InProcess(std::make_shared<TWholeListServer>(server), count, wholeFailure);
     std::string remoteFailure;
-    const double overTcp = OverTcp(path, count, WireLimits(), remoteFailure);
-    std::string raisedFailure;
-    const double raised = OverTcp(path, count, RaisedLimits(), raisedFailure);
-
-    std::printf("%10d %16.1f %16.1f %16.1f\n", count, inProcess, overTcp, raised);
-    if (!localFailure.empty()) std::printf("  in process failed: %s\n", localFailure.c_str());
-    if (!remoteFailure.empty()) std::printf("  over TCP failed: %s\n", remoteFailure.c_str());
-    if (!raisedFailure.empty()) std::printf("  over TCP with raised limits failed: %s\n", raisedFailure.c_str());
+    const double remote = OverTcp(path, count, remoteFailure);
+    const std::string perThousand = remoteFailure.empty() ? Figure(remote * 1000 / count, {}) : "-";
+    std::printf("%10d %12s %12s %14s %18s\n", count, Figure(local, localFailure).c_str(),
+                Figure(remote, remoteFailure).c_str(), perThousand.c_str(), Figure(whole, wholeFailure).c_str());
+    Explain("in process", count, localFailure);
+    Explain("over TCP", count, remoteFailure);
+    Explain("whole, in process", count, wholeFailure);
+    if (count != 10000) continue;
+    const auto verdict = [](double ms, const std::string& failure) {
+      if (!failure.empty()) return Figure(ms, failure) + ", missed";
+      return Figure(ms, failure) + (ms <= 50.0 ? " ms, met" : " ms, missed");
+    };
+    goal = "Goal, 10,000 schemes within 50 ms: in process " + verdict(local, localFailure) + "; over TCP " +
+           verdict(remote, remoteFailure);
   }
+  std::printf("%s\n", goal.c_str());
   std::filesystem::remove_all(folder);
   return 0;
 }
