@@ -128,13 +128,8 @@ WireReply WireChannel::Call(const WireCall& call, std::chrono::milliseconds time
   if (!FIo->Socket.is_open() || ClosedByPeer()) Open();
   std::string frame;
   try {
-    if (FSessionToken.empty() || !call.Session.empty()) {
-      frame = FCodec.EncodeCall(call);
-    } else {
-      WireCall withSession = call;
-      withSession.Session = FSessionToken;
-      frame = FCodec.EncodeCall(withSession);
-    }
+    // The call's own session, when it names one, else the channel's (the arguments are not copied).
+    frame = FCodec.EncodeCall(call, call.Session.empty() ? std::string_view(FSessionToken) : std::string_view());
   } catch (const EWireError& e) {
     throw EOleException(std::string("Cannot send the call ") + call.Method + ": " + e.what());
   }

@@ -429,11 +429,12 @@ size_t WireCodec::ReplyLength(const unsigned char* header) const {
   return AnnouncedLength(header, FReplyLimits.MaxFrame);
 }
 
-std::string WireCodec::EncodeCall(const WireCall& call) const {
+std::string WireCodec::EncodeCall(const WireCall& call, std::string_view session) const {
+  if (session.empty()) session = call.Session;
   if (call.Args.size() > FLimits.MaxArguments) throw EWireError("Too many arguments");
   msgpack::sbuffer buffer;
   Packer pk(&buffer);
-  pk.pack_map(call.Session.empty() ? 5 : 6);
+  pk.pack_map(session.empty() ? 5 : 6);
   PackText(pk, "object");
   PackText(pk, call.Object);
   PackText(pk, "method");
@@ -446,9 +447,9 @@ std::string WireCodec::EncodeCall(const WireCall& call) const {
   PackText(pk, "byref");
   pk.pack_array(static_cast<uint32_t>(call.Args.size()));
   for (size_t i = 0; i < call.Args.size(); ++i) (i < call.ByRef.size() && call.ByRef[i]) ? pk.pack_true() : pk.pack_false();
-  if (!call.Session.empty()) {
+  if (!session.empty()) {
     PackText(pk, "session");
-    PackText(pk, call.Session);
+    PackText(pk, session);
   }
   return WithHeader(buffer, FLimits.MaxFrame);
 }

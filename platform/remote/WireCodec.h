@@ -86,8 +86,8 @@ class WireCodec {
   const WireLimits& Limits() const { return FLimits; }
   const WireLimits& ReplyLimits() const { return FReplyLimits; }
 
-  // Whole frames, length prefix included.
-  std::string EncodeCall(const WireCall& call) const;
+  // Whole frames, length prefix included. A non-empty `session` stands for the call's own.
+  std::string EncodeCall(const WireCall& call, std::string_view session = {}) const;
   std::string EncodeReply(const WireReply& reply) const;
   // Frame bodies, without the length prefix.
   WireCall DecodeCall(std::string_view body) const;

@@ -268,8 +268,10 @@ TEST(WireCodec, ACallCarriesItsSessionToken) {
   WireCodec codec;
   WireCall call{"o", "m", InvokeKind::Method, {Variant("x")}, {true}, "token-1"};
   EXPECT_EQ(codec.DecodeCall(Body(codec.EncodeCall(call))).Session, "token-1");
+  EXPECT_EQ(codec.DecodeCall(Body(codec.EncodeCall(call, "token-2"))).Session, "token-2");
   call.Session.clear();
   EXPECT_EQ(codec.DecodeCall(Body(codec.EncodeCall(call))).Session, "");
+  EXPECT_EQ(codec.DecodeCall(Body(codec.EncodeCall(call, "token-2"))).Session, "token-2");
 }
 
 namespace {
