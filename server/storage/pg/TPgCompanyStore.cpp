@@ -128,6 +128,10 @@ CREATE TABLE JOB_RUNS (
     R"SQL(
 ALTER TABLE JOB_QUEUE ADD COLUMN CLAIM_TAKEN TIMESTAMPTZ;
 )SQL",
+    // Claims find due jobs by JOB_QUEUE_DUE; the index by status and start time only cost writes.
+    R"SQL(
+DROP INDEX IF EXISTS JOB_QUEUE_STATUS;
+)SQL",
 };
 
 // Any number; the same in every store, so that servers opening one database together take turns.
