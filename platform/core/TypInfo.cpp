@@ -8,10 +8,6 @@
 
 namespace {
 
-[[noreturn]] void Missing(const TObject& object, std::string_view name) {
-  throw EPropertyError("Property " + std::string(name) + " does not exist in " + object.ClassName());
-}
-
 [[noreturn]] void Invalid(const PropInfo& prop, const std::string& detail) {
   throw EPropertyError("Invalid value for property " + prop.Name + ": " + detail);
 }
@@ -94,30 +90,48 @@ char32_t Utf8ToChar(std::string_view text) {
   return first.empty() ? 0 : ToCodePoints(first).front();
 }
 
-PropTarget ResolvePropPath(const TObject& object, std::string_view path) {
+namespace {
+
+// Walks a dotted property path. On failure the target's Prop is nullptr and `why` (when given)
+// tells why; asking whether a property exists is common while forms load, so this throws nothing.
+PropTarget WalkPropPath(const TObject& object, std::string_view path, std::string* why) {
   auto* current = const_cast<TObject*>(&object);
   while (true) {
     size_t dot = path.find('.');
     std::string_view name = path.substr(0, dot);
     const PropInfo* prop = current->ClassType().FindProp(name);
-    if (!prop) Missing(*current, name);
+    if (!prop) {
+      if (why) *why = "Property " + std::string(name) + " does not exist in " + current->ClassName();
+      return {current, nullptr};
+    }
     if (dot == std::string_view::npos) return {current, prop};
-    if (prop->Kind != tkClass) throw EPropertyError("Property " + prop->Name + " has no sub-properties");
+    if (prop->Kind != tkClass) {
+      if (why) *why = "Property " + prop->Name + " has no sub-properties";
+      return {current, nullptr};
+    }
     TObject* next = prop->GetObject(*current);
-    if (!next) throw EPropertyError("Property " + prop->Name + " of " + current->ClassName() + " is not assigned");
+    if (!next) {
+      if (why) *why = "Property " + prop->Name + " of " + current->ClassName() + " is not assigned";
+      return {current, nullptr};
+    }
     current = next;
     path = path.substr(dot + 1);
   }
 }
 
+}  // namespace
+
+PropTarget ResolvePropPath(const TObject& object, std::string_view path) {
+  std::string why;
+  PropTarget target = WalkPropPath(object, path, &why);
+  if (!target.Prop) throw EPropertyError(why);
+  return target;
+}
+
 bool IsPublishedProp(const TObject& object, std::string_view path) { return GetPropInfo(object, path) != nullptr; }
 
 const PropInfo* GetPropInfo(const TObject& object, std::string_view path) {
-  try {
-    return ResolvePropPath(object, path).Prop;
-  } catch (const EPropertyError&) {
-    return nullptr;
-  }
+  return WalkPropPath(object, path, nullptr).Prop;
 }
 
 TTypeKind PropType(const TObject& object, std::string_view path) { return ResolvePropPath(object, path).Prop->Kind; }
