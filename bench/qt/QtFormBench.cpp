@@ -1,8 +1,10 @@
-// qt_form_bench: what building the assembly-order form costs with real windows. Three figures,
-// medians of warm runs in one process: the form built from its description with every native
-// window made and shown through the Qt backend; the same headless; and QUiLoader building a .ui
-// form with the same widgets, nesting, geometry and texts (generated from the form itself). The
-// goals: the Qt backend within 1.5 times QUiLoader, headless within 1.0 times.
+// qt_form_bench: what building the assembly-order form costs with real windows. Medians of warm
+// runs in one process: the form built from its description with its native windows through the Qt
+// backend (the widgets of hidden controls and of pages not chosen are made when they first show,
+// as when a person opens the form); the same and then every page of every page control shown once
+// (all widgets made); the same headless; and QUiLoader building a .ui form with the same widgets,
+// nesting, geometry and texts (generated from the form itself, all widgets made). The goals: the
+// Qt backend within 1.5 times QUiLoader, headless within 1.0 times.
 //
 // Run: QT_QPA_PLATFORM=offscreen qt_form_bench [runs]
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include "TListBox.h"
 #include "TListView.h"
 #include "TMemo.h"
+#include "TPageControl.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
 #include "TfrmZelr07.h"
@@ -121,6 +124,24 @@ QByteArray UiFormOf(const TForm& form, int& count) {
 
 void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+void CollectPageControls(const TComponent& owner, std::vector<TPageControl*>& controls) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    if (auto* pages = dynamic_cast<TPageControl*>(owner.Components(i))) controls.push_back(pages);
+    CollectPageControls(*owner.Components(i), controls);
+  }
+}
+
+// Shows every page of every page control once, then the first pages again.
+void VisitPages(TForm& form) {
+  std::vector<TPageControl*> controls;
+  CollectPageControls(form, controls);
+  for (TPageControl* pages : controls) {
+    const int active = pages->GetActivePageIndex();
+    for (int page = 0; page < pages->PageCount(); ++page) pages->SetActivePageIndex(page);
+    pages->SetActivePageIndex(active);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +167,13 @@ int main(int argc, char** argv) {
     delete form;
     Flush();
   });
+  const std::vector<double> qtAllPages = Measure(runs, [&] {
+    TForm* form = build();
+    VisitPages(*form);
+    bridge->ProcessEvents();
+    delete form;
+    Flush();
+  });
   SetBackend(nullptr);
   const std::vector<double> headless = Measure(runs, [&] { delete build(); });
 
@@ -164,12 +192,14 @@ int main(int argc, char** argv) {
     Flush();
   });
 
-  const double q = Median(qt), h = Median(headless), u = Median(uiLoader);
+  const double q = Median(qt), a = Median(qtAllPages), h = Median(headless), u = Median(uiLoader);
   std::printf("assembly-order form, %d widgets, medians of %d warm runs\n", widgets, runs);
-  std::printf("Qt backend (all windows made):  %8.3f ms\n", q);
+  std::printf("Qt backend (as first shown):    %8.3f ms\n", q);
+  std::printf("Qt backend, every page shown:   %8.3f ms\n", a);
   std::printf("headless:                       %8.3f ms\n", h);
   std::printf("QUiLoader, equivalent .ui form: %8.3f ms\n", u);
   std::printf("Qt backend / QUiLoader:         %8.2f x  (goal <= 1.5)\n", u > 0 ? q / u : 0.0);
+  std::printf("every page shown / QUiLoader:   %8.2f x\n", u > 0 ? a / u : 0.0);
   std::printf("headless / QUiLoader:           %8.2f x  (goal <= 1.0)\n", u > 0 ? h / u : 0.0);
   // The Qt figure includes building the form itself (the headless figure); what the widgets add:
   std::printf("widgets' own share (Qt - headless) / QUiLoader: %5.2f x\n", u > 0 ? (q - h) / u : 0.0);

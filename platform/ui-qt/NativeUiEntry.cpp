@@ -2,6 +2,7 @@
 // by name in libkw_ui_qt.so.
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QWidget>
 
@@ -64,14 +65,28 @@ void SetWindowState(KwWidget form, int state) {
   window->setWindowState(state == 1 ? Qt::WindowMinimized : state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
+// Forms measure the same captions each time they are built; shaping text is the costly part, so
+// widths are kept per font and text. FontOf's fonts live as long as the program.
 void TextExtent(const KwNativeFont* font, const char* text, int* width, int* height) {
-  static std::map<const QFont*, QFontMetrics> measures;  // FontOf's fonts live as long as the program
+  struct Measure {
+    QFontMetrics Metrics;
+    QHash<QByteArray, int> Widths;
+  };
+  static std::map<const QFont*, Measure> measures;
+  // Enough for every caption of many forms; past it the widths start again.
+  constexpr qsizetype MaxWidths = 4096;
   const QFont& qfont = FontOf(*font);
   auto found = measures.find(&qfont);
-  if (found == measures.end()) found = measures.emplace(&qfont, QFontMetrics(qfont)).first;
-  const QFontMetrics& metrics = found->second;
-  *width = metrics.horizontalAdvance(QString::fromUtf8(text ? text : ""));
-  *height = metrics.height();
+  if (found == measures.end()) found = measures.emplace(&qfont, Measure{QFontMetrics(qfont), {}}).first;
+  Measure& measure = found->second;
+  const QByteArray key(text ? text : "");
+  auto known = measure.Widths.constFind(key);
+  if (known == measure.Widths.constEnd()) {
+    if (measure.Widths.size() >= MaxWidths) measure.Widths.clear();
+    known = measure.Widths.insert(key, measure.Metrics.horizontalAdvance(QString::fromUtf8(key)));
+  }
+  *width = *known;
+  *height = measure.Metrics.height();
 }
 
 void DrawText(uint32_t* pixels, int width, int height, int x, int y, const KwNativeFont* font, const char* text) {
@@ -89,11 +104,18 @@ void DrawText(uint32_t* pixels, int width, int height, int x, int y, const KwNat
 void RunLoop(int (*done)(void*), void* context) { Ui().RunLoop(done, context); }
 void ProcessEvents() { QApplication::processEvents(); }
 void Beep() { QApplication::beep(); }
+int PopupMenu(const KwNativeMenuItem* items, int count, int x, int y) {
+  return Ui().PopupMenu(items, count, QPoint(x, y));
+}
+void SetColumns(KwWidget widget, const char* const* captions, const int* widths, int count, int header) {
+  Ui().SetColumns(widget, captions, widths, count, header != 0);
+}
 
 const KwNativeUi Table = {KW_NATIVE_UI_VERSION, Create,     Destroy,      SetBounds,    SetVisible,     SetEnabled,
                           SetText,              SetFont,    SetColor,     SetFocus,     SetItems,       SetItemIndex,
                           SetChecked,           SetSelected, SetSelection, SetImage,    ShowForm,       HideForm,
-                          SetWindowState,       TextExtent, DrawText,     RunLoop,      ProcessEvents,  Beep};
+                          SetWindowState,       TextExtent, DrawText,     RunLoop,      ProcessEvents,  Beep,
+                          SetColumns,           PopupMenu};
 
 }  // namespace
 

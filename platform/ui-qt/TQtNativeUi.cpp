@@ -6,19 +6,24 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QActionGroup>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "QtMapping.h"
 #include "TImageView.h"
@@ -37,6 +42,24 @@ bool CanStartApplication() {
 // Kinds whose widgets act on the mouse themselves (opening a list, picking an item, scrolling);
 // their clicks are reported as well.
 bool KeepsMouse(int kind) { return kind == kwwCombo || kind == kwwList || kind == kwwListView; }
+
+// The plain interface's mouse kind of a Qt mouse event; -1 for one it does not report.
+int MouseKindOf(const QMouseEvent& mouse, int widgetKind) {
+  const bool left = mouse.button() == Qt::LeftButton;
+  const bool right = mouse.button() == Qt::RightButton;
+  switch (mouse.type()) {
+    case QEvent::MouseButtonPress:
+      return left ? 0 : right ? 3 : -1;
+    case QEvent::MouseButtonRelease:
+      return left ? 1 : right ? 4 : -1;
+    case QEvent::MouseButtonDblClick:
+      return left ? 2 : -1;
+    case QEvent::MouseMove:
+      return widgetKind == kwwSplitter && (mouse.buttons() & Qt::LeftButton) ? 5 : -1;
+    default:
+      return -1;
+  }
+}
 
 }  // namespace
 
@@ -121,6 +144,8 @@ QWidget* TQtNativeUi::Make(int kind, QWidget* parent, const Entry& entry) {
       auto* view = new QTreeWidget(parent);
       view->setRootIsDecorated(false);
       view->setHeaderHidden(true);
+      view->header()->setStretchLastSection(false);
+      view->header()->setSectionsMovable(false);
       QObject::connect(view, &QTreeWidget::itemClicked, view, [events, id, view](QTreeWidgetItem* item) {
         events->Chosen(events->Context, id, view->indexOfTopLevelItem(item));
       });
@@ -140,6 +165,17 @@ QWidget* TQtNativeUi::Make(int kind, QWidget* parent, const Entry& entry) {
       return new QPushButton(parent);
     case kwwGroup:
       return new QGroupBox(parent);
+    case kwwToolButton: {
+      auto* button = new QToolButton(parent);
+      button->setAutoRaise(true);
+      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      return button;
+    }
+    case kwwSplitter: {
+      auto* bar = new TImageView(parent);
+      bar->setCursor(Qt::SplitHCursor);
+      return bar;
+    }
     default:
       return new TImageView(parent);
   }
@@ -203,11 +239,17 @@ void TQtNativeUi::SetColor(KwWidget id, uint32_t color) {
   QWidget* widget = Widget(id);
   if (!widget) return;
   const QColor qcolor = ColorOf(color);
+  const int kind = Kind(id);
   if (auto* view = dynamic_cast<TImageView*>(widget)) {
     view->SetBackground(qcolor);
+    // Children inherit the colour through the palette, so those of the same colour need none of
+    // their own (a palette set on a widget is costly to resolve and to paint).
+    if (view->palette().color(QPalette::Window) == qcolor) return;
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, qcolor);
+    view->setPalette(palette);
     return;
   }
-  const int kind = Kind(id);
   const QPalette::ColorRole role = kind == kwwEdit || kind == kwwMemo || kind == kwwList || kind == kwwListView
                                        ? QPalette::Base
                                        : QPalette::Window;
@@ -239,6 +281,21 @@ void TQtNativeUi::SetItems(KwWidget id, const char* const* cells, int count, int
   }
 }
 
+void TQtNativeUi::SetColumns(KwWidget id, const char* const* captions, const int* widths, int count, bool header) {
+  auto* view = qobject_cast<QTreeWidget*>(Widget(id));
+  if (!view || count <= 0) return;
+  QStringList labels;
+  for (int i = 0; i < count; ++i) labels << QString::fromUtf8(captions[i]);
+  if (view->columnCount() != count) view->setColumnCount(count);
+  QTreeWidgetItem* shown = view->headerItem();
+  for (int i = 0; i < count; ++i)
+    if (shown->text(i) != labels[i]) shown->setText(i, labels[i]);
+  QHeaderView* bar = view->header();
+  for (int i = 0; i < count; ++i)
+    if (widths[i] > 0 && bar->sectionSize(i) != widths[i]) bar->resizeSection(i, widths[i]);
+  if (view->isHeaderHidden() == header) view->setHeaderHidden(!header);
+}
+
 void TQtNativeUi::SetItemIndex(KwWidget id, int index) {
   QWidget* widget = Widget(id);
   if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -256,6 +313,9 @@ void TQtNativeUi::SetChecked(KwWidget id, int index, int state) {
     check->setCheckState(state == 2 ? Qt::PartiallyChecked : state ? Qt::Checked : Qt::Unchecked);
   } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
     radio->setChecked(state != 0);
+  } else if (auto* tool = qobject_cast<QToolButton*>(widget)) {
+    tool->setCheckable(state != 0 || tool->isCheckable());
+    tool->setChecked(state != 0);
   } else if (auto* view = qobject_cast<QTreeWidget*>(widget); view && index >= 0 && index < view->topLevelItemCount()) {
     view->topLevelItem(index)->setCheckState(0, state ? Qt::Checked : Qt::Unchecked);
   }
@@ -358,15 +418,50 @@ bool TQtNativeUi::ForwardKey(const Entry& entry, QEvent* event) {
 
 bool TQtNativeUi::ForwardMouse(const Entry& entry, QEvent* event) {
   auto* mouse = static_cast<QMouseEvent*>(event);
-  if (mouse->button() != Qt::LeftButton) return !KeepsMouse(entry.Kind);
+  const bool keep = KeepsMouse(entry.Kind);
+  const int kind = MouseKindOf(*mouse, entry.Kind);
+  if (kind < 0) return event->type() != QEvent::MouseMove && !keep;
   QWidget* widget = entry.Widget;
   const QPoint at = widget->mapFromGlobal(mouse->globalPosition().toPoint());
-  const int kind = event->type() == QEvent::MouseButtonPress ? 0 : event->type() == QEvent::MouseButtonRelease ? 1 : 2;
   const KwNativeEvents* events = entry.Events;
-  const KwWidget id = entry.Id;
-  const bool keep = KeepsMouse(entry.Kind);
-  events->Mouse(events->Context, id, kind, at.x(), at.y());
+  events->Mouse(events->Context, entry.Id, kind, at.x(), at.y());
   return !keep;
+}
+
+int TQtNativeUi::PopupMenu(const KwNativeMenuItem* items, int count, const QPoint& at) {
+  QMenu menu;
+  // The menu open at each depth, and the radio groups of each menu.
+  std::vector<QMenu*> open{&menu};
+  QHash<QMenu*, QActionGroup*> groups;
+  QHash<QAction*, int> indexes;
+  for (int i = 0; i < count; ++i) {
+    const KwNativeMenuItem& item = items[i];
+    const int depth = std::clamp(item.Depth, 0, static_cast<int>(open.size()) - 1);
+    open.resize(depth + 1);
+    QMenu* into = open.back();
+    if (item.Flags & kwmSeparator) {
+      into->addSeparator();
+      continue;
+    }
+    const QString caption = QString::fromUtf8(item.Caption ? item.Caption : "");
+    const bool parent = i + 1 < count && items[i + 1].Depth > depth;
+    QAction* action = parent ? into->addMenu(caption)->menuAction() : into->addAction(caption);
+    if (parent) open.push_back(action->menu());
+    action->setEnabled(item.Flags & kwmEnabled);
+    if (item.Flags & (kwmChecked | kwmRadio)) {
+      action->setCheckable(true);
+      action->setChecked(item.Flags & kwmChecked);
+    }
+    if (item.Flags & kwmRadio) {
+      QActionGroup*& group = groups[into];
+      if (!group) group = new QActionGroup(into);
+      group->addAction(action);
+    }
+    if (item.ShortCut && *item.ShortCut) action->setShortcut(QKeySequence(QString::fromUtf8(item.ShortCut)));
+    indexes.insert(action, i);
+  }
+  QAction* chosen = menu.exec(at);
+  return chosen ? indexes.value(chosen, -1) : -1;
 }
 
 bool TQtNativeUi::eventFilter(QObject* watched, QEvent* event) {
@@ -377,6 +472,7 @@ bool TQtNativeUi::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
       break;
     default:
       return false;

@@ -28,6 +28,7 @@ class TQtNativeUi : public QObject {
   void SetColor(KwWidget widget, uint32_t color);
   void SetItems(KwWidget widget, const char* const* cells, int count, int columns);
   void SetItemIndex(KwWidget widget, int index);
+  void SetColumns(KwWidget widget, const char* const* captions, const int* widths, int count, bool header);
   void SetChecked(KwWidget widget, int index, int state);
   void SetSelected(KwWidget widget, int index, bool selected);
   void SetSelection(KwWidget widget, int start, int length);
@@ -35,6 +36,7 @@ class TQtNativeUi : public QObject {
   void ShowForm(KwWidget form, bool modal);
   void HideForm(KwWidget form);
   void RunLoop(int (*done)(void*), void* context);
+  int PopupMenu(const KwNativeMenuItem* items, int count, const QPoint& at);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

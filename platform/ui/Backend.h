@@ -33,6 +33,7 @@
 class TControl;
 class TWinControl;
 class TForm;
+class TPopupMenu;
 class TFont;
 class TCanvas;
 
@@ -65,6 +66,9 @@ class Backend {
   virtual void ShowForm(TForm&, bool /*modal*/) {}
   virtual void HideForm(TForm&) {}
   virtual void SetWindowState(TForm&, TWindowState) {}
+  // Shows a popup menu at a screen point and lets the user choose one of its entries, which the
+  // backend then clicks (TMenuItem::Click); nothing headless: the menu closes unchosen.
+  virtual void PopupMenu(TPopupMenu&, TPoint /*screen*/) {}
 
   // What one flat interface cannot carry, by kind of control. A backend that shows those controls
   // answers its own implementation; the defaults do nothing and report nothing.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <utility>
 
 #include "ControlTypes.h"
@@ -25,12 +26,16 @@
 #include "TGraphicControl.h"
 #include "TLabel.h"
 #include "TListBox.h"
+#include "TListColumn.h"
+#include "TListColumns.h"
 #include "TListView.h"
 #include "TMemo.h"
-#include "TPageControl.h"
 #include "TPanel.h"
 #include "TRadioButton.h"
+#include "TPopupMenu.h"
 #include "TSpeedButton.h"
+#include "TSplitter.h"
+#include "TToolButton.h"
 
 namespace {
 
@@ -51,6 +56,8 @@ int KindOf(const TControl& control) {
   if (dynamic_cast<const TPanel*>(&control)) return kwwPanel;
   if (dynamic_cast<const TLabel*>(&control)) return kwwLabel;
   if (dynamic_cast<const TSpeedButton*>(&control)) return kwwButton;
+  if (dynamic_cast<const TSplitter*>(&control)) return kwwSplitter;
+  if (auto* tool = dynamic_cast<const TToolButton*>(&control); tool && !tool->IsSeparator()) return kwwToolButton;
   return kwwImage;
 }
 
@@ -97,14 +104,32 @@ std::vector<uint32_t> GlyphPixels(const TBitmap& glyph, int count, int& width, i
   return pixels;
 }
 
-// A click on a page control's tab turns to its page, as choosing the tab does.
-void ClickTab(TPageControl& pages, int x, int y) {
-  for (int tab = 0; tab < pages.VisibleTabCount(); ++tab) {
-    const TRect rect = pages.TabRect(tab);
-    if (x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom) {
-      pages.SelectTab(tab);
-      return;
-    }
+// How a menu shows a shortcut: modifiers, then the key ("Ctrl+Shift+S", "F2", "Del").
+std::string ShortCutText(int shortCut) {
+  if (shortCut == 0) return {};
+  std::string text;
+  if (shortCut & 0x4000) text += "Ctrl+";
+  if (shortCut & 0x2000) text += "Shift+";
+  if (shortCut & 0x8000) text += "Alt+";
+  const int key = shortCut & 0xFF;
+  static const std::map<int, const char*> named = {
+      {VK_BACK, "Backspace"}, {VK_TAB, "Tab"},   {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},   {VK_SPACE, "Space"},
+      {VK_PRIOR, "PgUp"},     {VK_NEXT, "PgDown"}, {VK_END, "End"},     {VK_HOME, "Home"},    {VK_LEFT, "Left"},
+      {VK_UP, "Up"},          {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},   {VK_INSERT, "Ins"},   {VK_DELETE, "Del"}};
+  if (auto found = named.find(key); found != named.end()) return text + found->second;
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return text + static_cast<char>(key);
+  if (key >= VK_F1 && key < VK_F1 + 12) return text + "F" + std::to_string(key - VK_F1 + 1);
+  return {};
+}
+
+// The visible entries of a menu in the order shown, sub-entries after their entry.
+void FlattenMenu(const TMenuItem& parent, int depth, std::vector<TMenuItem*>& entries, std::vector<int>& depths) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* entry = parent.Items(i);
+    if (!entry->GetVisible()) continue;
+    entries.push_back(entry);
+    depths.push_back(depth);
+    FlattenMenu(*entry, depth + 1, entries, depths);
   }
 }
 
@@ -194,11 +219,32 @@ void BackendBridge::Forget(const TControl& control) {
 
 uintptr_t BackendBridge::CreateHandle(TWinControl& control) {
   const uintptr_t handle = Backend::CreateHandle(control);
+  if (Waits(control)) {
+    Forget(control);  // a control gone before at the same address
+    FWaiting.insert(&control);
+    return handle;
+  }
   Make(control, control.GetParent() ? WidgetOf(*control.GetParent()) : 0);
   return handle;
 }
 
+bool BackendBridge::Waits(const TWinControl& control) const {
+  if (dynamic_cast<const TForm*>(&control)) return false;
+  const TWinControl* parent = control.GetParent();
+  return !control.GetVisible() || (parent && !WidgetOf(*parent));
+}
+
+void BackendBridge::Realize(TWinControl& control) {
+  if (!FWaiting.contains(&control) || Waits(control)) return;
+  FWaiting.erase(&control);
+  Make(control, control.GetParent() ? WidgetOf(*control.GetParent()) : 0);
+  control.ResendHandleState();
+  for (int i = 0; i < control.ControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(control.Controls(i))) Realize(*child);
+}
+
 void BackendBridge::DestroyHandle(TWinControl& control) {
+  FWaiting.erase(&control);
   std::vector<const TControl*> graphics;
   for (const auto& [shownControl, shown] : FShown)
     if (shown.Parent == &control) graphics.push_back(shownControl);
@@ -220,6 +266,10 @@ void BackendBridge::SetBounds(TWinControl& control, const TRect& bounds) {
 
 void BackendBridge::SetVisible(TWinControl& control, bool visible) {
   if (dynamic_cast<TForm*>(&control)) return;  // forms come and go with ShowForm and HideForm
+  if (visible && FWaiting.contains(&control)) {
+    Realize(control);
+    return;
+  }
   FNative.SetVisible(WidgetOf(control), visible);
 }
 
@@ -261,6 +311,32 @@ void BackendBridge::ShowForm(TForm& form, bool modal) {
 }
 
 void BackendBridge::HideForm(TForm& form) { FNative.HideForm(WidgetOf(form)); }
+
+void BackendBridge::PopupMenu(TPopupMenu& menu, TPoint screen) {
+  if (!menu.GetItems()) return;
+  std::vector<TMenuItem*> entries;
+  std::vector<int> depths;
+  FlattenMenu(*menu.GetItems(), 0, entries, depths);
+  if (entries.empty()) return;
+  std::vector<std::string> shortCuts;
+  for (const TMenuItem* entry : entries) shortCuts.push_back(ShortCutText(entry->GetShortCut()));
+  std::vector<KwNativeMenuItem> items;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const TMenuItem& entry = *entries[i];
+    int flags = 0;
+    if (entry.GetEnabled()) flags |= kwmEnabled;
+    if (entry.GetChecked()) flags |= kwmChecked;
+    if (entry.GetRadioItem()) flags |= kwmRadio;
+    if (entry.GetCaption() == "-") flags |= kwmSeparator;
+    items.push_back({entry.GetCaption().c_str(), shortCuts[i].c_str(), depths[i], flags});
+  }
+  std::vector<TWeakRef<TMenuItem>> alive;
+  for (TMenuItem* entry : entries) alive.emplace_back(entry);
+  const int chosen = FNative.PopupMenu(items.data(), static_cast<int>(items.size()), screen.X, screen.Y);
+  // The entries may have gone while the menu was up.
+  if (chosen < 0 || chosen >= static_cast<int>(alive.size()) || !alive[chosen]) return;
+  alive[chosen]->Click();
+}
 
 void BackendBridge::SetWindowState(TForm& form, TWindowState state) {
   FNative.SetWindowState(WidgetOf(form), static_cast<int>(state));
@@ -339,6 +415,7 @@ void BackendBridge::PushItems(TWinControl& control, KwWidget widget) {
     for (int i = 0; i < list->GetItems()->Count(); ++i) cells.push_back(list->GetItems()->Get(i));
     index = list->GetItemIndex();
   } else if (auto* view = dynamic_cast<TListView*>(&control)) {
+    PushColumns(*view, widget);
     columns = std::max(1, view->GetColumns()->Count());
     for (int row = 0; row < view->GetItems()->Count(); ++row) {
       const TListItem* item = view->GetItems()->Item(row);
@@ -361,6 +438,22 @@ void BackendBridge::PushItems(TWinControl& control, KwWidget widget) {
     return;
   }
   FNative.SetItemIndex(widget, index);
+}
+
+// The columns' captions and widths; their header shows in the report style, as it is drawn.
+void BackendBridge::PushColumns(const TListView& view, KwWidget widget) {
+  const int count = view.GetColumns()->Count();
+  if (count == 0) return;
+  std::vector<std::string> captions;
+  std::vector<const char*> texts;
+  std::vector<int> widths;
+  for (int i = 0; i < count; ++i) {
+    const TListColumn* column = view.GetColumns()->Items(i);
+    captions.push_back(column->GetCaption());
+    widths.push_back(column->GetWidth());
+  }
+  for (const std::string& caption : captions) texts.push_back(caption.c_str());
+  FNative.SetColumns(widget, texts.data(), widths.data(), count, view.GetViewStyle() == vsReport && view.GetShowColumnHeaders());
 }
 
 void BackendBridge::PushImage(TControl& control, KwWidget widget) {
@@ -400,17 +493,34 @@ void BackendBridge::PushGlyph(TControl& control, KwWidget widget) {
   FNative.SetImage(widget, pixels.data(), width, height);
 }
 
-// A control without a window of its own: its widget follows its state each time round.
-void BackendBridge::PushGraphic(TControl& control, KwWidget widget) {
-  const TRect bounds = control.BoundsRect();
-  FNative.SetBounds(widget, bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-  FNative.SetVisible(widget, control.GetVisible());
-  FNative.SetEnabled(widget, control.GetEnabled());
-  const std::string text = dynamic_cast<TLabel*>(&control) ? StripAccel(control.GetText()) : control.GetText();
-  FNative.SetText(widget, text.c_str());
-  const NativeFont native(*control.GetFont(), ColorToRGB(control.GetFont()->GetColor()));
-  FNative.SetFont(widget, &native.Font);
-  FNative.SetColor(widget, static_cast<uint32_t>(ColorToRGB(control.GetColor())) & 0xFFFFFFu);
+// A control without a window of its own: its widget follows its state each time round; only what
+// changed since the last round goes to the widget library.
+void BackendBridge::PushGraphic(TControl& control, Shown& shown) {
+  GraphicState now;
+  now.Bounds = control.BoundsRect();
+  now.Visible = control.GetVisible();
+  now.Enabled = control.GetEnabled();
+  now.Text = dynamic_cast<TLabel*>(&control) ? StripAccel(control.GetText()) : control.GetText();
+  const TFont& font = *control.GetFont();
+  now.FontName = font.GetName();
+  now.FontHeight = font.GetHeight();
+  now.FontStyle = static_cast<int>(font.GetStyle());
+  now.FontColor = static_cast<uint32_t>(ColorToRGB(font.GetColor())) & 0xFFFFFFu;
+  now.Color = static_cast<uint32_t>(ColorToRGB(control.GetColor())) & 0xFFFFFFu;
+  const GraphicState* before = shown.Pushed ? &*shown.Pushed : nullptr;
+  const KwWidget widget = shown.Widget;
+  if (!before || before->Bounds != now.Bounds)
+    FNative.SetBounds(widget, now.Bounds.Left, now.Bounds.Top, now.Bounds.Width(), now.Bounds.Height());
+  if (!before || before->Visible != now.Visible) FNative.SetVisible(widget, now.Visible);
+  if (!before || before->Enabled != now.Enabled) FNative.SetEnabled(widget, now.Enabled);
+  if (!before || before->Text != now.Text) FNative.SetText(widget, now.Text.c_str());
+  if (!before || before->FontName != now.FontName || before->FontHeight != now.FontHeight ||
+      before->FontStyle != now.FontStyle || before->FontColor != now.FontColor) {
+    const NativeFont native(font, ColorToRGB(font.GetColor()));
+    FNative.SetFont(widget, &native.Font);
+  }
+  if (!before || before->Color != now.Color) FNative.SetColor(widget, now.Color);
+  shown.Pushed = std::move(now);
 }
 
 void BackendBridge::SyncChildren(TWinControl& parent, KwWidget parentWidget) {
@@ -418,9 +528,11 @@ void BackendBridge::SyncChildren(TWinControl& parent, KwWidget parentWidget) {
     TControl* child = parent.Controls(i);
     if (dynamic_cast<TWinControl*>(child)) continue;
     auto found = FShown.find(child);
-    const KwWidget widget =
-        found != FShown.end() && found->second.Control ? found->second.Widget : Make(*child, parentWidget);
-    PushGraphic(*child, widget);
+    if (found == FShown.end() || !found->second.Control) {
+      Make(*child, parentWidget);
+      found = FShown.find(child);
+    }
+    PushGraphic(*child, found->second);
   }
 }
 
@@ -450,7 +562,10 @@ void BackendBridge::Sync() {
       FDirty.insert(control);
       continue;
     }
-    if (found->second.Kind == kwwImage) PushImage(alive, found->second.Widget);
+    if (found->second.Kind == kwwImage || found->second.Kind == kwwSplitter) PushImage(alive, found->second.Widget);
+    if (auto* view = dynamic_cast<TListView*>(&alive)) PushColumns(*view, found->second.Widget);
+    if (auto* tool = dynamic_cast<TToolButton*>(&alive); tool && found->second.Kind == kwwToolButton)
+      FNative.SetChecked(found->second.Widget, -1, tool->GetDown() ? 1 : 0);
     if (found->second.Kind == kwwButton) PushGlyph(alive, found->second.Widget);
     if (auto* check = dynamic_cast<TButtonControl*>(&alive); check && found->second.Kind == kwwRadio)
       FNative.SetChecked(found->second.Widget, -1, check->GetChecked() ? 1 : 0);
@@ -502,15 +617,29 @@ void BackendBridge::OnKey(void* context, KwWidget widget, uint16_t vk, uint8_t s
   self->AfterInput();
 }
 
+// A splitter follows the button as it goes down, moves and comes up; other controls take a
+// press and release together when the button comes up (a click), as the automation clicks.
 void BackendBridge::OnMouse(void* context, KwWidget widget, int kind, int x, int y) {
   auto* self = static_cast<BackendBridge*>(context);
   const TWeakRef<TControl> control(self->ControlOf(widget));
-  if (!control || kind == 0) return;
+  if (!control) return;
   if (!control->Showing() || !control->EnabledInChain()) return;
+  const bool drags = dynamic_cast<TSplitter*>(control.Get()) != nullptr;
+  if ((kind == 0 && !drags) || kind == 3 || (kind == 5 && !drags)) return;
+  const LPARAM at = MouseLParam(x, y);
   Guarded([&] {
+    if (drags && kind != 2) {
+      const uint32_t message = kind == 0 ? WM_LBUTTONDOWN : kind == 5 ? WM_MOUSEMOVE : WM_LBUTTONUP;
+      control->Perform(message, kind == 1 ? 0 : SetOf(ssLeft), at);
+      return;
+    }
     if (kind == 1) {
       ClickControl(control.Get(), {x, y});
-      if (auto* pages = dynamic_cast<TPageControl*>(control.Get())) ClickTab(*pages, x, y);
+      return;
+    }
+    if (kind == 4) {
+      control->Perform(WM_RBUTTONDOWN, SetOf(ssRight), at);
+      if (control) control->Perform(WM_RBUTTONUP, 0, at);
       return;
     }
     control->Perform(WM_LBUTTONDBLCLK, SetOf(ssLeft), MouseLParam(x, y));

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "TWeakRef.h"
 
 class TControl;
+class TListView;
 
 class BackendBridge : public Backend, EditBackend, ListBackend, CheckBackend {
  public:
@@ -46,6 +48,7 @@ class BackendBridge : public Backend, EditBackend, ListBackend, CheckBackend {
   void ShowForm(TForm& form, bool modal) override;
   void HideForm(TForm& form) override;
   void SetWindowState(TForm& form, TWindowState state) override;
+  void PopupMenu(TPopupMenu& menu, TPoint screen) override;
   EditBackend& Edits() override { return *this; }
   ListBackend& Lists() override { return *this; }
   CheckBackend& Checks() override { return *this; }
@@ -66,18 +69,39 @@ class BackendBridge : public Backend, EditBackend, ListBackend, CheckBackend {
   KwWidget WidgetOf(const TControl& control) const;
 
  private:
+  // What the widget of a control without a window of its own was last given, so that a round of
+  // the loop passes on only what changed.
+  struct GraphicState {
+    TRect Bounds{};
+    bool Visible = false;
+    bool Enabled = false;
+    std::string Text;
+    std::string FontName;
+    int FontHeight = 0;
+    int FontStyle = 0;
+    uint32_t FontColor = 0;
+    uint32_t Color = 0;
+  };
+
   struct Shown {
     KwWidget Widget = 0;
     int Kind = 0;
     TWeakRef<TControl> Control;
     const TControl* Parent = nullptr;  // a control without a window of its own: whose it shows in
+    std::optional<GraphicState> Pushed;  // of such a control; none before its first round
   };
 
   KwWidget Make(TControl& control, KwWidget parent);
+  // Whether a windowed control with a handle waits for its widget until it shows.
+  bool Waits(const TWinControl& control) const;
+  // Makes the widget of a control that waited, hands it the control's state, and does the same for
+  // its windowed children that wait and show with it.
+  void Realize(TWinControl& control);
   void Forget(const TControl& control);
   TControl* ControlOf(KwWidget widget) const;
-  void PushGraphic(TControl& control, KwWidget widget);
+  void PushGraphic(TControl& control, Shown& shown);
   void PushItems(TWinControl& control, KwWidget widget);
+  void PushColumns(const TListView& view, KwWidget widget);
   void PushImage(TControl& control, KwWidget widget);
   void PushGlyph(TControl& control, KwWidget widget);
   // Brings the widgets of controls without windows in step and repaints what was invalidated.
@@ -97,5 +121,9 @@ class BackendBridge : public Backend, EditBackend, ListBackend, CheckBackend {
   std::map<const TControl*, Shown> FShown;
   std::map<KwWidget, const TControl*> FControls;
   std::set<const TControl*> FDirty;
+  // Windowed controls with a handle but no widget yet: hidden ones, or inside a hidden one (such
+  // as the pages not chosen). Their widgets are made when they first show, which keeps building a
+  // form with many pages quick; until then every call about them does nothing.
+  std::set<const TControl*> FWaiting;
   bool FSyncing = false;
 };

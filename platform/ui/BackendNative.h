@@ -15,7 +15,7 @@
 extern "C" {
 #endif
 
-#define KW_NATIVE_UI_VERSION 1u
+#define KW_NATIVE_UI_VERSION 2u
 #define KW_NATIVE_UI_ENTRY "KwNativeUiOpen"
 
 typedef uint64_t KwWidget;  // 0: none
@@ -35,8 +35,19 @@ enum KwWidgetKind {
   kwwButton = 9,    // push button; an image, when given, is its glyph
   kwwGroup = 10,    // frame with a caption
   kwwListView = 11, // rows of cells with check marks and selection
-  kwwPanel = 12     // raised frame with a centred caption
+  kwwPanel = 12,    // raised frame with a centred caption
+  kwwSplitter = 13, // pixels, with the resizing cursor; reports presses, drags and releases
+  kwwToolButton = 14 // flat button of a tool bar with a caption; checked: shown down
 };
+
+// An entry of a popup menu, in the order shown; sub-entries follow their entry one level deeper.
+enum KwMenuFlags { kwmEnabled = 1, kwmChecked = 2, kwmRadio = 4, kwmSeparator = 8 };
+typedef struct KwNativeMenuItem {
+  const char* Caption;   // '&' marks the accelerator
+  const char* ShortCut;  // shown beside the caption, e.g. "Ctrl+S"; "" for none
+  int Depth;             // 0: an entry of the menu; n + 1: a sub-entry of the entry above at depth n
+  int Flags;             // KwMenuFlags
+} KwNativeMenuItem;
 
 typedef struct KwNativeFont {
   const char* Name;
@@ -54,7 +65,8 @@ typedef struct KwNativeEvents {
   // A key went down (down = 1) or up (0). vk: virtual-key code; shift: bits 0 Shift, 1 Alt,
   // 2 Ctrl; ch: the character the key types, 0 for none. vk 0 with ch: text of an input method.
   void (*Key)(void* context, KwWidget widget, uint16_t vk, uint8_t shift, int down, uint32_t ch);
-  // kind 0 press, 1 release, 2 double click of the left button at (x, y) in the widget.
+  // kind 0 press, 1 release, 2 double click of the left button at (x, y) in the widget; 3 press,
+  // 4 release of the right button; 5 a move with the left button down (splitters only).
   void (*Mouse)(void* context, KwWidget widget, int kind, int x, int y);
   // The user picked item `index` of a combo box or list.
   void (*Chosen)(void* context, KwWidget widget, int index);
@@ -95,6 +107,12 @@ typedef struct KwNativeUi {
   void (*RunLoop)(int (*done)(void* context), void* context);
   void (*ProcessEvents)(void);
   void (*Beep)(void);
+  // Columns of a list view: captions and widths in pixels; header non-zero shows the captions
+  // above the rows (a click on one comes back as a click at that place in the list view).
+  void (*SetColumns)(KwWidget widget, const char* const* captions, const int* widths, int count, int header);
+  // Shows a popup menu at screen point (x, y) and waits until it closes; answers the index of the
+  // entry chosen, -1 when none was.
+  int (*PopupMenu)(const KwNativeMenuItem* items, int count, int x, int y);
 } KwNativeUi;
 
 // The widget library's table, or NULL when it cannot run (no display, other version).

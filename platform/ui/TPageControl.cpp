@@ -6,6 +6,7 @@
 #include "ClassBuilder.h"
 #include "TForm.h"
 #include "TTabSheet.h"
+#include "TWeakRef.h"
 #include "Text.h"
 
 namespace {
@@ -213,6 +214,21 @@ TRect TPageControl::TabRect(int tabIndex) const {
     left += width;
   }
   return {};
+}
+
+int TPageControl::TabAt(int x, int y) const {
+  for (int tab = 0; tab < VisibleTabCount(); ++tab) {
+    const TRect rect = TabRect(tab);
+    if (x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom) return tab;
+  }
+  return -1;
+}
+
+void TPageControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TWeakRef<TPageControl> self(this);
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (!self || button != mbLeft) return;
+  if (const int tab = TabAt(x, y); tab >= 0) SelectTab(tab);
 }
 
 void TPageControl::PaintTabs() {

@@ -63,6 +63,8 @@ class TPageControl : public TCustomControl {
   // Where visible tab `tabIndex` is drawn: tabs side by side from the left, TabWidth wide (or the
   // caption's width + 12), TabHeight high (or the caption's height + 6).
   TRect TabRect(int tabIndex) const;
+  // The visible tab drawn at (x, y); -1 when no tab is there.
+  int TabAt(int x, int y) const;
   // The area the pages take.
   TRect DisplayRect() const;
   void PaintTabs();
@@ -77,6 +79,8 @@ class TPageControl : public TCustomControl {
   virtual void DrawTab(int tabIndex, const TRect& rect, bool active);
   void AlignControls(TRect& rect) override;
   bool DialogKey(uint16_t key, TShiftState shift) override;
+  // A left press on a tab chooses its page, as Ctrl+Tab and choosing the tab do.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void Paint() override { PaintTabs(); }
 
  private:

@@ -1,5 +1,6 @@
 #include "TPopupMenu.h"
 
+#include "Backend.h"
 #include "ClassBuilder.h"
 
 namespace {
@@ -32,7 +33,10 @@ void TPopupMenu::Popup(int x, int y) {
   FPoppedUp = true;
   const Driver driver = CurrentDriver();
   try {
-    if (driver) driver(*this);
+    if (driver)
+      driver(*this);
+    else
+      CurrentBackend().PopupMenu(*this, FPopupPoint);
   } catch (...) {
     FPoppedUp = false;
     throw;

@@ -1,7 +1,7 @@
 #pragma once
-// A menu that pops up at a point. Without a display nobody picks an entry while it is up, so
-// Popup fires OnPopup, records where it was shown and then runs the popup driver, when one is
-// installed (a test or a scenario choosing an entry); otherwise the menu closes unchosen.
+// A menu that pops up at a point. Popup fires OnPopup, records where it was shown and then runs
+// the popup driver, when one is installed (a test or a scenario choosing an entry); otherwise the
+// backend shows it (a desktop one lets the user choose an entry; headless it closes unchosen).
 
 #include <functional>
 

@@ -1,6 +1,7 @@
 #include "TSplitter.h"
 
 #include "ClassBuilder.h"
+#include "TWeakRef.h"
 #include "TWinControl.h"
 
 namespace {
@@ -73,4 +74,24 @@ void TSplitter::MoveBy(int delta) {
     control->SetHeight(size);
   }
   OnMoved(this);
+}
+
+void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) FDragFrom = TPoint{x, y};
+  TGraphicControl::MouseDown(button, shift, x, y);
+}
+
+// The splitter moves with the neighbour it resizes, so the point pressed stays under the mouse:
+// each move drags it by the distance from that point.
+void TSplitter::MouseMove(TShiftState shift, int x, int y) {
+  const TWeakRef<TSplitter> self(this);
+  TGraphicControl::MouseMove(shift, x, y);
+  if (!self || !FDragFrom) return;
+  const bool horizontal = GetAlign() == alLeft || GetAlign() == alRight;
+  MoveBy(horizontal ? x - FDragFrom->X : y - FDragFrom->Y);
+}
+
+void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) FDragFrom.reset();
+  TGraphicControl::MouseUp(button, shift, x, y);
 }

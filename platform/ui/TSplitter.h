@@ -2,7 +2,9 @@
 // A bar between two aligned controls that the user drags to resize the control before it (the
 // neighbour on the side it is aligned to). MoveBy is the drag: the neighbour grows or shrinks by
 // the distance, never below MinSize; OnCanResize may change or refuse the new size, OnMoved
-// follows a move.
+// follows a move. Dragging it with the left button (press, moves, release) moves it the same way.
+
+#include <optional>
 
 #include "TGraphicControl.h"
 
@@ -32,7 +34,14 @@ class TSplitter : public TGraphicControl {
   TEvent<TObject*, int&, bool&> OnCanResize;
   TNotifyEvent OnMoved;
 
+ protected:
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
  private:
+  // Where the left button went down on the splitter, while it is dragged.
+  std::optional<TPoint> FDragFrom;
   int FMinSize = 30;
   bool FBeveled = false;
   bool FAutoSnap = true;

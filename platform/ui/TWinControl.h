@@ -68,6 +68,11 @@ class TWinControl : public TControl {
   THandle Handle();
   bool HandleAllocated() const override { return FHandle != 0; }
   void HandleNeeded() { Handle(); }
+  // Hands the native window the control's whole state again, as when it was made: for a backend
+  // that makes the window itself only when the control first shows.
+  void ResendHandleState() {
+    if (HandleAllocated()) InitializeHandle();
+  }
   // Reads back what the native windows hold and destroys them, the children's first.
   void DestroyHandle();
 

@@ -54,13 +54,17 @@ TEST(DesktopHost, ReportFormFilledThroughInputEndsAsHeadless) {
   std::string typed;
   bool editFocused = false;
   const nlohmann::json report = ShowReportForm(installation, [&](QWidget& form) {
+    // A page not chosen yet has no widgets: they are made when the page first shows.
+    auto systemPageShows = [&] {
+      QWidget* systemPage = Child<QWidget>(form, "tsOption2");
+      return systemPage && systemPage->isVisible();
+    };
+    EXPECT_EQ(Child<QLabel>(form, "lblToday"), nullptr);
+    for (int i = 0; i < 8 && !systemPageShows(); ++i) QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
+    if (systemPageShows()) pageReached = "tsOption2";
     auto* today = Child<QLabel>(form, "lblToday");
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->text().toStdString(), "制表日期");
-    QWidget* systemPage = Child<QWidget>(form, "tsOption2");
-    ASSERT_NE(systemPage, nullptr);
-    for (int i = 0; i < 8 && !systemPage->isVisible(); ++i) QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
-    if (systemPage->isVisible()) pageReached = "tsOption2";
     auto* printDate = Child<QLineEdit>(form, "edPrintDate");
     ASSERT_NE(printDate, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));

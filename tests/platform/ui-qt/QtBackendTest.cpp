@@ -8,9 +8,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <functional>
@@ -29,6 +34,17 @@
 #include "TFont.h"
 #include "TForm.h"
 #include "TLabel.h"
+#include "TListColumn.h"
+#include "TListColumns.h"
+#include "TListItem.h"
+#include "TListItems.h"
+#include "TListView.h"
+#include "TMenuItem.h"
+#include "TPanel.h"
+#include "TPopupMenu.h"
+#include "TSplitter.h"
+#include "TToolBar.h"
+#include "TToolButton.h"
 #include "TPageControl.h"
 #include "TTabSheet.h"
 
@@ -106,6 +122,16 @@ class QtBackendTest : public ::testing::Test {
     T* widget = Window().findChild<T*>(name);
     if (!widget) throw std::runtime_error(std::string("no widget ") + name);
     return *widget;
+  }
+
+  // The lines of the log that begin with `what`, taken out of it with the rest (a click also
+  // moves the focus, which the log records too).
+  std::vector<std::string> Logged(const std::string& what) {
+    std::vector<std::string> lines;
+    for (const std::string& line : Log)
+      if (line.starts_with(what)) lines.push_back(line);
+    Log.clear();
+    return lines;
   }
 
   TForm* FForm = nullptr;
@@ -289,6 +315,232 @@ TEST_F(QtBackendTest, OwnerPaintedTabsTakeClicksWhereTheyArePainted) {
   EXPECT_EQ(pages->GetActivePageIndex(), 1);
   EXPECT_TRUE(Widget<QWidget>("tsSecond").isVisible());
   EXPECT_FALSE(Widget<QWidget>("tsFirst").isVisible());
+}
+
+// Hidden controls, and those on pages not chosen, get their widgets when they first show, with
+// the state code gave them meanwhile; a page left keeps its widgets.
+TEST_F(QtBackendTest, HiddenControlsGetTheirWidgetsWhenTheyFirstShow) {
+  TForm& form = MakeForm();
+  auto* pages = Add<TPageControl>("pgMain", &form, 140, 8, 170, 120);
+  std::vector<TTabSheet*> sheets;
+  for (const char* caption : {"First", "Second"}) {
+    auto* sheet = new TTabSheet(&form);
+    sheet->SetName(std::string("ts") + caption);
+    sheet->SetCaption(caption);
+    sheet->SetPageControl(pages);
+    sheets.push_back(sheet);
+  }
+  pages->SetActivePageIndex(0);
+  auto* later = Add<TEdit>("edLater", sheets[1], 4, 4, 100, 21);
+  auto* note = new TLabel(&form);
+  note->SetName("lblLater");
+  note->SetParent(sheets[1]);
+  note->SetCaption("Later");
+  auto* hidden = Add<TEdit>("edHidden", &form, 8, 150, 100, 21);
+  hidden->SetVisible(false);
+  form.Show();
+  Bridge().ProcessEvents();
+  for (const char* name : {"tsSecond", "edLater", "lblLater", "edHidden"})
+    EXPECT_EQ(Window().findChild<QWidget*>(name), nullptr) << name;
+
+  later->SetText("set while hidden");
+  later->SetEnabled(false);
+  pages->SetActivePageIndex(1);
+  hidden->SetVisible(true);
+  Bridge().ProcessEvents();
+  EXPECT_EQ(Widget<QLineEdit>("edLater").text().toStdString(), "set while hidden");
+  EXPECT_FALSE(Widget<QLineEdit>("edLater").isEnabled());
+  EXPECT_TRUE(Widget<QLineEdit>("edLater").isVisible());
+  EXPECT_EQ(Widget<QWidget>("edLater").parentWidget()->objectName().toStdString(), "tsSecond");
+  EXPECT_EQ(Widget<QWidget>("lblLater").property("text").toString().toStdString(), "Later");
+  EXPECT_TRUE(Widget<QLineEdit>("edHidden").isVisible());
+  EXPECT_EQ(Widget<QWidget>("edHidden").geometry(), QRect(8, 150, 100, 21));
+
+  pages->SetActivePageIndex(0);
+  Bridge().ProcessEvents();
+  EXPECT_FALSE(Widget<QWidget>("tsSecond").isVisible());
+  later->SetText("changed");
+  EXPECT_EQ(Widget<QLineEdit>("edLater").text().toStdString(), "changed");
+}
+
+// A list view in the report style shows its columns' header; other styles hide it. A click on a
+// column's caption reaches the list view as a header click.
+TEST_F(QtBackendTest, ReportListViewsShowTheirColumnHeader) {
+  TForm& form = MakeForm();
+  auto* list = Add<TListView>("lvRows", &form, 140, 8, 170, 120);
+  list->GetColumns()->Add()->SetCaption("Name");
+  list->GetColumns()->Add()->SetCaption("Created");
+  list->GetColumns()->Items(0)->SetWidth(70);
+  TListItem* item = list->GetItems()->Add();
+  item->SetCaption("beta");
+  item->SubItems()->Add("20050102");
+  std::vector<std::string> clicked;
+  list->OnColumnClick = TLVColumnClickEvent([&](TObject*, TListColumn* column) { clicked.push_back(column->GetCaption()); });
+  form.Show();
+  Bridge().ProcessEvents();
+  auto& view = Widget<QTreeWidget>("lvRows");
+  EXPECT_TRUE(view.isHeaderHidden());  // icons by default
+
+  list->SetViewStyle(vsReport);
+  Bridge().ProcessEvents();
+  ASSERT_FALSE(view.isHeaderHidden());
+  EXPECT_EQ(view.headerItem()->text(0).toStdString(), "Name");
+  EXPECT_EQ(view.headerItem()->text(1).toStdString(), "Created");
+  EXPECT_EQ(view.header()->sectionSize(0), 70);
+  EXPECT_EQ(view.topLevelItem(0)->text(1).toStdString(), "20050102");
+  QTest::mouseClick(view.header()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(view.header()->sectionPosition(1) + 10, view.header()->height() / 2));
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Created"}));
+
+  list->GetColumns()->Items(1)->SetCaption("Made");
+  list->SetShowColumnHeaders(false);
+  Bridge().ProcessEvents();
+  EXPECT_EQ(view.headerItem()->text(1).toStdString(), "Made");
+  EXPECT_TRUE(view.isHeaderHidden());
+}
+
+// A popup menu shows as a Qt menu with the entries' captions, shortcuts and states; the entry
+// chosen is clicked through the menu item, and a sub-menu's entries are reached too.
+TEST_F(QtBackendTest, PopupMenusShowAsQtMenusAndClickTheEntryChosen) {
+  TForm& form = MakeForm();
+  auto* list = Add<TListView>("lvRows", &form, 140, 8, 170, 120);
+  auto* menu = new TPopupMenu(&form);
+  auto entry = [&](TMenuItem* parent, const char* caption) {
+    auto* item = new TMenuItem(&form);
+    item->SetCaption(caption);
+    parent->Add(item);
+    item->OnClick = TNotifyEvent([this, caption](TObject*) { Log.push_back(std::string("Chose ") + caption); });
+    return item;
+  };
+  entry(menu->GetItems(), "&Open")->SetShortCut(0x4000 | 'O');
+  entry(menu->GetItems(), "-");
+  entry(menu->GetItems(), "Delete")->SetEnabled(false);
+  entry(menu->GetItems(), "Hidden")->SetVisible(false);
+  TMenuItem* view = entry(menu->GetItems(), "View");
+  entry(view, "Large")->SetChecked(true);
+  entry(view, "Report");
+  list->SetPopupMenu(menu);
+  form.Show();
+  Bridge().ProcessEvents();
+
+  struct Case {
+    std::vector<const char*> Path;  // captions of the entries clicked, into sub-menus
+    std::vector<std::string> Log;
+  };
+  const std::vector<Case> cases = {
+      {{"&Open"}, {"Chose &Open"}},
+      {{"View", "Report"}, {"Chose Report"}},
+      {{}, {}},  // closed without a choice
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> shown;
+    std::string shortCut;
+    bool deleteEnabled = true;
+    bool largeChecked = false;
+    QTimer::singleShot(50, [&] {
+      auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!popup) return;
+      for (QAction* action : popup->actions()) {
+        shown.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        if (action->text() == "&Open") shortCut = action->shortcut().toString().toStdString();
+        if (action->text() == "Delete") deleteEnabled = action->isEnabled();
+        if (action->menu())
+          for (QAction* inner : action->menu()->actions())
+            if (inner->text() == "Large") largeChecked = inner->isChecked();
+      }
+      if (c.Path.empty()) {
+        popup->close();
+        return;
+      }
+      // Clicked as a person does: a sub-menu's entry opens it, an entry in it is then clicked.
+      QMenu* into = popup;
+      for (const char* caption : c.Path) {
+        QAction* chosen = nullptr;
+        for (QAction* action : into->actions())
+          if (action->text() == caption) chosen = action;
+        if (!chosen) return;
+        QTest::mouseClick(into, Qt::LeftButton, Qt::NoModifier, into->actionGeometry(chosen).center());
+        if (!chosen->menu()) continue;
+        into = chosen->menu();
+        if (!QTest::qWaitFor([into] { return into->isVisible(); }, 1000)) return;
+      }
+    });
+    // Whatever goes wrong above, the menu does not stay up.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    guard.start(3000);
+    QTest::mouseClick(&Widget<QWidget>("lvRows"), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(shown, (std::vector<std::string>{"&Open", "-", "Delete", "View"}));
+    EXPECT_EQ(shortCut, "Ctrl+O");
+    EXPECT_FALSE(deleteEnabled);
+    EXPECT_TRUE(largeChecked);
+    EXPECT_EQ(Logged("Chose"), c.Log);
+  }
+}
+
+// A splitter is dragged with the mouse: the controls it sits between resize through it.
+TEST_F(QtBackendTest, SplittersDragThroughTheControls) {
+  TForm& form = MakeForm();
+  for (const char* name : {"edFirst", "edSecond", "chkFlag", "cboKind", "btnOk"})
+    static_cast<TControl*>(form.FindComponent(name))->SetVisible(false);
+  auto* left = Add<TPanel>("pnlLeft", &form, 0, 0, 100, 100);
+  left->SetAlign(alLeft);
+  auto* splitter = new TSplitter(&form);
+  splitter->SetName("Splitter1");
+  splitter->SetLeft(100);
+  splitter->SetWidth(3);
+  splitter->SetAlign(alLeft);
+  splitter->SetParent(&form);
+  form.Show();
+  Bridge().ProcessEvents();
+  auto& bar = Widget<QWidget>("Splitter1");
+  EXPECT_EQ(bar.cursor().shape(), Qt::SplitHCursor);
+  QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(1, 10));
+  QMouseEvent move(QEvent::MouseMove, QPointF(41, 10), bar.mapToGlobal(QPointF(41, 10)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&bar, &move);
+  QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(1, 10));
+  EXPECT_EQ(left->GetWidth(), 140);
+  Bridge().ProcessEvents();
+  EXPECT_EQ(Widget<QWidget>("pnlLeft").width(), 140);
+  EXPECT_EQ(Widget<QWidget>("Splitter1").x(), 140);
+}
+
+// Tool-bar buttons are Qt tool buttons with their captions; a click reaches the button, and a
+// check button shows down while it is.
+TEST_F(QtBackendTest, ToolBarButtonsAreQtToolButtons) {
+  TForm& form = MakeForm();
+  auto* bar = Add<TToolBar>("ToolBar1", &form, 140, 8, 170, 24);
+  bar->SetShowCaptions(true);
+  auto* save = new TToolButton(&form);
+  save->SetName("btnSave");
+  save->SetCaption("&Save");
+  save->SetParent(bar);
+  auto* lock = new TToolButton(&form);
+  lock->SetName("btnLock");
+  lock->SetCaption("Lock");
+  lock->SetStyle(tbsCheck);
+  lock->SetParent(bar);
+  for (TToolButton* button : {save, lock})
+    button->OnClick = TNotifyEvent([this, button](TObject*) { Log.push_back("Click " + button->GetName()); });
+  form.Show();
+  Bridge().ProcessEvents();
+  auto& shownSave = Widget<QToolButton>("btnSave");
+  auto& shownLock = Widget<QToolButton>("btnLock");
+  EXPECT_EQ(shownSave.text().toStdString(), "&Save");
+  EXPECT_EQ(shownLock.geometry().left(), lock->GetLeft());
+  QTest::mouseClick(&shownSave, Qt::LeftButton);
+  QTest::mouseClick(&shownLock, Qt::LeftButton);
+  Bridge().ProcessEvents();
+  EXPECT_EQ(Logged("Click"), (std::vector<std::string>{"Click btnSave", "Click btnLock"}));
+  EXPECT_TRUE(lock->GetDown());
+  EXPECT_TRUE(shownLock.isChecked());
+  lock->SetDown(false);
+  Bridge().ProcessEvents();
+  EXPECT_FALSE(shownLock.isChecked());
 }
 
 // Text is measured with real fonts; the forms' Chinese font name shows a CJK font.

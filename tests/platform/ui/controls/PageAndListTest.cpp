@@ -83,6 +83,63 @@ TEST_F(PageControlTest, PageStaysWhenTheFocusedControlKeepsTheFocus) {
   EXPECT_TRUE(other->CanFocus());
 }
 
+// A left click on a tab goes the way of Ctrl+Tab: OnChanging may refuse, OnChange follows, and a
+// click beside the tabs, on the active tab or with another button changes nothing.
+TEST_F(PageControlTest, ClickOnATabChoosesItsPage) {
+  struct Case {
+    const char* Name;
+    int Tab;  // whose middle is clicked; -1: below the tabs, in the page
+    TMouseButton Button;
+    bool Allow;
+    int Expected;
+    Log Events;
+  };
+  const std::vector<Case> cases = {
+      {"another tab", 2, mbLeft, true, 2, {"Changing", "Change pgOption"}},
+      {"the active tab", 0, mbLeft, true, 0, {}},
+      {"inside the page", -1, mbLeft, true, 0, {}},
+      {"right button", 1, mbRight, true, 0, {}},
+      {"refused", 1, mbLeft, false, 0, {"Changing"}},
+  };
+  FForm->Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FPages->SetActivePage(Page(0));
+    FPages->OnChanging = TChangingEvent([&](TObject*, bool& ok) {
+      FLog.push_back("Changing");
+      ok = c.Allow;
+    });
+    const TRect tab = c.Tab >= 0 ? FPages->TabRect(c.Tab) : FPages->DisplayRect();
+    const LPARAM at = MouseLParam((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    const bool left = c.Button == mbLeft;
+    FPages->Perform(left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, SetOf(left ? ssLeft : ssRight), at);
+    FPages->Perform(left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, at);
+    EXPECT_EQ(FPages->GetActivePage(), Page(c.Expected));
+    EXPECT_TRUE(Page(c.Expected)->GetVisible());
+    EXPECT_EQ(TakeLog(), c.Events);
+  }
+}
+
+// The focused control's exit checks run before a clicked tab turns the page, and can keep it.
+TEST_F(PageControlTest, ClickedTabWaitsForTheFocusedControl) {
+  auto* edit = Add<TEdit>("edDate", Page(0));
+  bool keep = true;
+  edit->OnExit = TNotifyEvent([&](TObject*) {
+    if (keep) edit->SetFocus();
+  });
+  FForm->Show();
+  edit->SetFocus();
+  const TRect tab = FPages->TabRect(1);
+  const TPoint middle{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2};
+  ::ClickControl(FPages, middle);
+  EXPECT_EQ(FPages->GetActivePage(), Page(0));
+  EXPECT_TRUE(edit->Focused());
+  keep = false;
+  ::ClickControl(FPages, middle);
+  EXPECT_EQ(FPages->GetActivePage(), Page(1));
+  EXPECT_FALSE(edit->Focused());
+}
+
 class ListViewTest : public ControlTest {
  protected:
   void SetUp() override {
