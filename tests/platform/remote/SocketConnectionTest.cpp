@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "DispatchObject.h"
+#include "RemoteDispatch.h"
 #include "TSimpleObjectBroker.h"
 #include "TSocketConnection.h"
 #include "WireCodec.h"
@@ -19,13 +20,16 @@ namespace {
 // A server of one behaviour on a free loopback port, for the client's side of the wire.
 class FakeServer {
  public:
-  enum Behaviour { Echo, CloseAfterCall, NeverAnswer, DropFirstReply };
+  // AnswerOnceThenGo answers the first call and goes away (nobody listens any more);
+  // DropFirstReplyThenGo reads the first call and goes away without answering.
+  enum Behaviour { Echo, CloseAfterCall, NeverAnswer, DropFirstReply, AnswerOnceThenGo, DropFirstReplyThenGo };
 
   explicit FakeServer(Behaviour behaviour) : FBehaviour(behaviour), FAcceptor(FIo) {
     asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
     FAcceptor.open(endpoint.protocol());
     FAcceptor.bind(endpoint);
     FAcceptor.listen();
+    FPort = FAcceptor.local_endpoint().port();
     FThread = std::thread([this] { Serve(); });
   }
 
@@ -42,16 +46,31 @@ class FakeServer {
     FAcceptor.close(ignored);
   }
 
-  int Port() const { return FAcceptor.local_endpoint().port(); }
+  int Port() const { return FPort; }
   int Calls() const { return FCalls; }
+  // The server went away: its connection is closed and nothing listens at its port.
+  bool Gone() const { return FGone; }
 
  private:
   void Serve() {
     while (true) {
       asio::error_code ec;
-      asio::ip::tcp::socket socket = FAcceptor.accept(ec);
-      if (ec || Stopping() || !ServeConnection(socket)) return;
+      bool serving = false;
+      {
+        asio::ip::tcp::socket socket = FAcceptor.accept(ec);
+        serving = !ec && !Stopping() && ServeConnection(socket);
+      }
+      if (serving) continue;
+      FGone = !Stopping();
+      return;
     }
+  }
+
+  // Nobody listens any more; false, so that the connection is closed and serving ends.
+  bool GoAway() {
+    asio::error_code ignored;
+    FAcceptor.close(ignored);
+    return false;
   }
 
   // Answers the calls of one connection; false when the server should stop.
@@ -71,6 +90,7 @@ class FakeServer {
         FReceived.push_back(call);
       }
       if (++FCalls == 1 && FBehaviour == DropFirstReply) return true;
+      if (FBehaviour == DropFirstReplyThenGo) return GoAway();
       if (FBehaviour == CloseAfterCall) return true;
       if (FBehaviour == NeverAnswer) {
         std::unique_lock lock(FLock);
@@ -79,6 +99,11 @@ class FakeServer {
       }
       WireReply reply{false, "", call.Args.empty() ? Variant() : call.Args[0], {}};
       if (!call.Args.empty() && call.ByRef[0]) reply.Changed.emplace_back(0, Variant("changed by " + call.Method));
+      if (FBehaviour == AnswerOnceThenGo) {
+        GoAway();
+        asio::write(socket, asio::buffer(codec.EncodeReply(reply)), ec);
+        return false;
+      }
       asio::write(socket, asio::buffer(codec.EncodeReply(reply)), ec);
     }
   }
@@ -98,8 +123,10 @@ class FakeServer {
   Behaviour FBehaviour;
   asio::io_context FIo;
   asio::ip::tcp::acceptor FAcceptor;
+  int FPort = 0;
   std::thread FThread;
   std::atomic<int> FCalls{0};
+  std::atomic<bool> FGone{false};
   std::mutex FLock;
   std::condition_variable FWake;
   bool FStopping = false;
@@ -258,4 +285,73 @@ TEST(SocketConnection, OpenSessionKeepsTheTokenTheServerAnswers) {
   EXPECT_EQ(calls[0].Object, WireSessionObject);
   EXPECT_EQ(calls[0].Method, "Open");
   EXPECT_EQ(calls[1].Session, "U001");
+}
+
+// A submission whose reply does not come within the call's time-out fails as a lost reply after
+// that time-out, not after a second one spent on sending it again.
+TEST(SocketConnection, ASilentServerFailsASubmissionWithinOneCallTimeout) {
+  FakeServer server(FakeServer::NeverAnswer);
+  TSocketConnection connection;
+  Configure(connection, server.Port());
+  connection.SetCallTimeout(600ms);
+  connection.Open();
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_THROW(connection.AppServer()->Call("Request", {"job"}), ELostReply);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(took, 600ms);
+  EXPECT_LT(took, 1000ms);
+  EXPECT_EQ(server.Received().size(), 1u);
+}
+
+// How a call fails tells the caller what the server did with it.
+TEST(SocketConnection, AFailedCallTellsWhetherTheServerMayHaveCarriedItOut) {
+  struct Case {
+    const char* Name;
+    FakeServer::Behaviour Behaviour;
+    const char* Method;  // the call after a first "SQLType" that the server answered
+    bool MayHaveRun;     // ELostReply; else EServerUnreachable
+  } cases[] = {
+      {"gone before the call", FakeServer::AnswerOnceThenGo, "Request", false},
+      {"gone before another call", FakeServer::AnswerOnceThenGo, "GetPower", false},
+      {"gone after reading a submission: the second attempt cannot connect", FakeServer::DropFirstReplyThenGo,
+       "Request", true},
+      {"gone after reading another call", FakeServer::DropFirstReplyThenGo, "GetPower", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FakeServer server(c.Behaviour);
+    TSocketConnection connection;
+    Configure(connection, server.Port());
+    connection.Open();
+    if (c.Behaviour == FakeServer::AnswerOnceThenGo) {
+      connection.AppServer()->Call("SQLType");
+      for (int wait = 0; wait < 200 && !server.Gone(); ++wait) std::this_thread::sleep_for(10ms);
+      ASSERT_TRUE(server.Gone());
+    }
+    try {
+      connection.AppServer()->Call(c.Method, {"x"});
+      ADD_FAILURE() << "the call should fail";
+    } catch (const ELostReply&) {
+      EXPECT_TRUE(c.MayHaveRun);
+    } catch (const EServerUnreachable&) {
+      EXPECT_FALSE(c.MayHaveRun);
+    }
+  }
+}
+
+// The caller may bring the submission's key (to send the same job again after an unknown
+// outcome); it travels as given, by value, and a lost reply is retried with it.
+TEST(SocketConnection, ASubmissionKeepsTheKeyItsCallerGives) {
+  FakeServer server(FakeServer::DropFirstReply);
+  TSocketConnection connection;
+  Configure(connection, server.Port());
+  connection.Open();
+  EXPECT_EQ(connection.AppServer()->Call("Request1", {"job", "PC1", "caller-key"}).ToString(), "job");
+  std::vector<WireCall> calls = server.Received();
+  ASSERT_EQ(calls.size(), 2u);
+  for (const WireCall& call : calls) {
+    ASSERT_EQ(call.Args.size(), 3u);
+    EXPECT_EQ(call.Args[2].ToString(), "caller-key");
+    EXPECT_EQ(call.ByRef, std::vector<bool>(3, false));
+  }
 }
