@@ -3,10 +3,14 @@
 // socket connection or created on this computer; and the program's own server library, run in
 // this process.
 
+#include <algorithm>
+#include <chrono>
+
 #include "AbiVariant.h"
 #include "ClassRegistry.h"
 #include "DynamicLibrary.h"
 #include "FilePath.h"
+#include "IniFile.h"
 #include "KWDownLoadNewFile.h"
 #include "LocalServerResolver.h"
 #include "SystemInfo.h"
@@ -122,6 +126,19 @@ std::string FindServerLibrary(TfrmBaseGene& form, const std::string& libraryName
   return UpdateServerLibrary(form, libraryName, file) && FileExists(file) ? file : std::string();
 }
 
+// The connection's time-outs from the client settings, in seconds ([Server Information]
+// ConnectTimeOut and CallTimeOut); a missing or non-positive value keeps the connection's own. A
+// site whose server is slow to answer, or whose users would rather hear sooner that it is gone,
+// sets them there.
+void ApplyTimeouts(const TOrvaneIniC& settings, TSocketConnection& connection) {
+  constexpr int LongestSeconds = 24 * 60 * 60;
+  const IniFile ini(settings.IniFileName());
+  const int connectSeconds = ini.ReadInteger("Server Information", "ConnectTimeOut", 0);
+  const int callSeconds = ini.ReadInteger("Server Information", "CallTimeOut", 0);
+  if (connectSeconds > 0) connection.SetConnectTimeout(std::chrono::seconds(std::min(connectSeconds, LongestSeconds)));
+  if (callSeconds > 0) connection.SetCallTimeout(std::chrono::seconds(std::min(callSeconds, LongestSeconds)));
+}
+
 }  // namespace
 
 void TfrmBaseGene::CreateHostServices() {
@@ -185,6 +202,7 @@ bool TfrmBaseGene::ConnectServer(TSocketConnection* connection) {
       connection->SetObjectBroker(nullptr);
       connection->SetPort(servers.At(servers.LowBound(1) + 1, first).ToInt());
     }
+    ApplyTimeouts(settings, *connection);
     return true;
   } catch (const std::exception& error) {
     LogError(error.what());

@@ -12,6 +12,7 @@
 #include "Dispatch.h"
 #include "Format.h"
 #include "KwNotify.h"
+#include "RemoteDispatch.h"
 #include "ScopeEnd.h"
 #include "SelectPanelAccess.h"
 #include "TAnimate.h"
@@ -547,16 +548,13 @@ void TfrmBaseOpt::btnOkClick(TObject* sender) {
   TfrmBaseGene::btnOkClick(sender);
   if (!BuildRequest()) return;
   Request = VarFromCodePage(Request, 936);
-  std::string answer;
+  TSubmitOutcome outcome;
   {
     TObjectPtr<TfrmRunningWinC> running = ShowRunningWindow();
-    try {
-      answer = VarToStr(CallMethod(ServerObject, "Request", {Request}));
-    } catch (const std::exception& error) {
-      LogError(error.what());
-      answer = "ERROR";
-    }
+    outcome = CallSubmission("Request", {Request});
   }
+  if (ShowCallFailure(outcome)) return;
+  const std::string& answer = outcome.Answer;
   if (SameText(answer, "ERROR")) {
     std::string reason;
     try {
@@ -573,6 +571,35 @@ void TfrmBaseOpt::btnOkClick(TObject* sender) {
   TWeakRef<TfrmBaseOpt> self(this);
   ShowMessageCode((ShowInfoMessages ? "I;000004;" : "I;-000004;") + answer);
   if (self && ExitAfterSubmit) Close();
+}
+
+TSubmitOutcome TfrmBaseOpt::CallSubmission(const std::string& method, std::vector<Variant> args) {
+  TSubmitOutcome outcome;
+  args.emplace_back(SubmissionKey.For(args.front()));
+  try {
+    outcome.Answer = VarToStr(CallMethod(ServerObject, method, std::move(args)));
+  } catch (const ELostReply& error) {
+    outcome = {"ERROR", cfUnconfirmed, error.what()};
+    return outcome;
+  } catch (const EServerUnreachable& error) {
+    outcome = {"ERROR", cfUnreachable, error.what()};
+    return outcome;
+  } catch (const std::exception& error) {
+    LogError(error.what());
+    outcome.Answer = "ERROR";
+  }
+  SubmissionKey.Settle();
+  return outcome;
+}
+
+bool TfrmBaseOpt::ShowCallFailure(const TSubmitOutcome& outcome) {
+  if (outcome.Failure == cfUnreachable)
+    RefuseWith("sServerUnreachable", "无法连接应用服务器，作业未提交；条件已保留，请稍后再提交。原因：", outcome.Detail);
+  else if (outcome.Failure == cfUnconfirmed)
+    RefuseWith("sServerNoAnswer",
+               "应用服务器未确认作业，作业可能已保存也可能未保存；条件已保留，再次提交相同条件不会重复保存。原因：",
+               outcome.Detail);
+  return outcome.Failure != cfNone;
 }
 
 // The running window covers the call to the server; a window that cannot be made does not stop

@@ -13,6 +13,7 @@
 
 #include "PeriodSchedule.h"
 #include "TStringList.h"
+#include "TSubmissionKey.h"
 #include "TfrmBaseGene.h"
 
 class TBitCheckBox;
@@ -32,6 +33,18 @@ struct TDateRuleEntry;
 
 // Run modes of environment element 10.
 enum TRunMode { rmQueue = 0, rmAtOnce = 1, rmAtTime = 2 };
+
+// How a call to the application server failed on the way: it never reached the server (nothing
+// was stored), or its reply never came back (the server may have stored the job).
+enum TCallFailure { cfNone, cfUnreachable, cfUnconfirmed };
+
+// What a job submission came to: the server's answer (a job identifier or "ERROR"), or "ERROR"
+// with the failure of the call on the way and its reason.
+struct TSubmitOutcome {
+  std::string Answer;
+  TCallFailure Failure = cfNone;
+  std::string Detail;
+};
 
 class TfrmBaseOpt : public TfrmBaseGene {
  public:
@@ -235,6 +248,15 @@ class TfrmBaseOpt : public TfrmBaseGene {
  protected:
   // The periodic toggle is down.
   bool IsPeriodic() const;
+  // Calls the server's submission `method` with the arguments and the submission key; shows
+  // nothing. A server that raises a failure answers "ERROR".
+  TSubmitOutcome CallSubmission(const std::string& method, std::vector<Variant> args);
+  // Tells the user why a call failed on the way, and that the conditions are kept; false when the
+  // call was answered.
+  bool ShowCallFailure(const TSubmitOutcome& outcome);
+
+  // The key of the job submissions, kept while a submission's outcome is unknown.
+  TSubmissionKey SubmissionKey;
   // The option layer hands its own part of the required fields to SetRequiredFields.
   void UpdateOptionRequired(bool withFormFields);
 

@@ -140,7 +140,7 @@ class TfrmBaseRpt : public TfrmBaseOpt {
   void SetActionButtons(bool enabled);
 
   // The immediate actions.
-  std::string SubmitForLog();
+  TSubmitOutcome SubmitForLog();
   std::optional<std::string> SubmitForViewer(const std::string& kind);
   void ShowRefusal();
   bool RunLibrary(const std::string& jobId);

@@ -78,15 +78,10 @@ void TfrmBaseRpt::btnPeriodClick(TObject* sender) {
 
 // ---------------------------------------------------------------- shared steps
 
-// Logs the job with the server for this computer; the job identifier, or "ERROR".
-std::string TfrmBaseRpt::SubmitForLog() {
+// Logs the job with the server for this computer: the job identifier, or "ERROR".
+TSubmitOutcome TfrmBaseRpt::SubmitForLog() {
   Request = VarFromCodePage(Request, RequestCodePage);
-  try {
-    return VarToStr(CallMethod(ServerObject, "Request1", {Request, Variant(ComputerNameText())}));
-  } catch (const std::exception& error) {
-    LogError(error.what());
-    return "ERROR";
-  }
+  return CallSubmission("Request1", {Request, Variant(ComputerNameText())});
 }
 
 // The server refused to log the job: its reason, when it can still give one.
@@ -149,7 +144,7 @@ void TfrmBaseRpt::btnQueryClick(TObject*) {
     if (btnQuery) btnQuery->SetEnabled(true);
   });
   if (!BuildRequest()) return;
-  const std::string jobId = WantLog ? SubmitForLog() : std::string();
+  const std::string jobId = WantLog ? SubmitForLog().Answer : std::string();
   if (WantLog) Request = VarToCodePage(Request, RequestCodePage);
   if (!RunLibrary(jobId)) return;
   std::string bare = MessageTexts;
@@ -162,10 +157,14 @@ void TfrmBaseRpt::btnQueryClick(TObject*) {
 // The common start of the design and the web report: submits the job for the log, has the
 // server library produce the report of program kind `kind`, and tells the queue the job's state.
 // Answers the job's identifier ("ERROR" when the server refused it, which the viewer is still
-// shown for), or nothing when the request could not be built or the library produced no report.
+// shown for), or nothing when the request could not be built, the call to the server failed on
+// the way or the library produced no report.
 std::optional<std::string> TfrmBaseRpt::SubmitForViewer(const std::string& kind) {
   if (!BuildRequest()) return std::nullopt;
-  const std::string jobId = SubmitForLog();
+  const TSubmitOutcome outcome = SubmitForLog();
+  // A server that could not be reached or did not answer is not asked anything more.
+  if (ShowCallFailure(outcome)) return std::nullopt;
+  const std::string& jobId = outcome.Answer;
   if (!SameText(jobId, "ERROR")) {
     ResultKind = 1;
     ResultValue = Variant(jobId);

@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "OptFixture.h"
+#include "RemoteDispatch.h"
 #include "TLabel.h"
 #include "TPopupMenu.h"
 #include "TPanel.h"
@@ -165,6 +166,71 @@ TEST_F(JobTest, RefusedJobsShowTheServersReasonAndChangeNothing) {
     EXPECT_TRUE(Form->ResultValue.IsEmpty());
     EXPECT_FALSE(FormClosedItself());
   }
+}
+
+struct CallFailureCase {
+  const char* Name;
+  std::exception_ptr Failure;
+  const char* Text;  // what the dialog says first (the installation's own language)
+};
+
+// A call that failed on the way is told as such, with its reason, without asking a server that
+// is gone for its last error; the form stays open with its conditions and reports no job.
+TEST_F(JobTest, ACallThatFailsOnTheWayTellsWhatBecameOfTheJob) {
+  const CallFailureCase cases[] = {
+      {"not reached", std::make_exception_ptr(EServerUnreachable("connection refused")), "无法连接应用服务器，作业未提交"},
+      {"no answer", std::make_exception_ptr(ELostReply("did not answer in time")), "应用服务器未确认作业"},
+  };
+  for (const CallFailureCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Dialogs.clear();
+    Server->Throws.push_back(c.Failure);
+    Form->btnOk->Click();
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_TRUE(Dialogs[0].starts_with(c.Text)) << Dialogs[0];
+    EXPECT_NE(Dialogs[0].find(c.Name == std::string("not reached") ? "connection refused" : "did not answer in time"),
+              std::string::npos)
+        << Dialogs[0];
+    EXPECT_EQ(Server->ReasonsAsked, 0);
+    EXPECT_EQ(Form->ResultKind, 0);
+    EXPECT_TRUE(Form->ResultValue.IsEmpty());
+    EXPECT_FALSE(FormClosedItself());
+    EXPECT_EQ(Form->edName->GetText(), "ACME");
+    EXPECT_EQ(SelectPanelAccess::BeginEdit(*Form->sp02)->GetText(), "2029/01/01");
+    EXPECT_EQ(SelectPanelAccess::EndEdit(*Form->sp02)->GetText(), "2029/01/31");
+    EXPECT_EQ(Form->edMonth->GetText(), "202905");
+  }
+  EXPECT_TRUE(Server->Jobs.empty());
+}
+
+// The server stores one job per request key. After a submission whose outcome is unknown, the
+// same job goes again with the same key (so a job the server did store is not stored twice);
+// a job the server answered, or a changed job, gets a fresh key.
+TEST_F(JobTest, TheSameJobAfterAnUnknownOutcomeGoesWithTheSameKey) {
+  Form->ExitAfterSubmit = false;
+  Server->Throws.push_back(std::make_exception_ptr(ELostReply("did not answer in time")));
+  Form->btnOk->Click();
+  Form->btnOk->Click();  // answered
+  Form->btnOk->Click();  // the same conditions, a new job
+  Server->Throws.push_back(std::make_exception_ptr(ELostReply("did not answer in time")));
+  Form->btnOk->Click();
+  Form->edName->SetText("OTHER");
+  Form->btnOk->Click();
+  Server->Throws.push_back(std::make_exception_ptr(EServerUnreachable("connection refused")));
+  SetTimedStart(Ymd(2099, 1, 1), "10", "00", "00");
+  Form->btnOk->Click();
+  SetTimedStart(Ymd(2099, 1, 1), "11", "00", "00");  // another start is another job
+  Form->btnOk->Click();
+  const std::vector<std::string>& keys = Server->Keys;
+  ASSERT_EQ(keys.size(), 7u);
+  for (const std::string& key : keys) EXPECT_EQ(key.size(), 32u) << key;
+  EXPECT_EQ(keys[1], keys[0]);
+  EXPECT_NE(keys[2], keys[1]);
+  EXPECT_NE(keys[3], keys[2]);
+  EXPECT_NE(keys[4], keys[3]);
+  EXPECT_NE(keys[6], keys[5]);
+  EXPECT_EQ(Server->Jobs.size(), 4u);
+  EXPECT_EQ(Form->ResultValue, Variant("J0004"));
 }
 
 TEST_F(JobTest, AcceptedJobClosesTheFormInTheExitMode) {

@@ -81,11 +81,18 @@ class TfrmTestOpt : public TfrmBaseOpt {
   }
 };
 
-// The report server: answers job identifiers J0001, J0002, ... unless told otherwise.
+// The report server: answers job identifiers J0001, J0002, ... unless told otherwise; a queued
+// exception is raised by the next submission instead, as by a connection that failed on the way.
 class TTestReportServer : public DispatchObject {
  public:
   TTestReportServer() {
     Method("Request", [this](std::span<Variant> args) {
+      Keys.push_back(args.size() > 1 ? VarToStr(args[1].Deref()) : std::string());
+      if (!Throws.empty()) {
+        std::exception_ptr failure = Throws.front();
+        Throws.pop_front();
+        std::rethrow_exception(failure);
+      }
       Jobs.push_back(Arg(args, 0).Deref());
       TForm* running = Screen->FindForm("frmRunningWinC");
       RunningWindowShown.push_back(running && running->GetVisible());
@@ -97,7 +104,10 @@ class TTestReportServer : public DispatchObject {
       }
       return Variant("J000" + std::to_string(Jobs.size()));
     });
-    Method("ErrorDescript", [this](std::span<Variant>) { return Variant(Reason); });
+    Method("ErrorDescript", [this](std::span<Variant>) {
+      ++ReasonsAsked;
+      return Variant(Reason);
+    });
     Method("SQLType", [](std::span<Variant>) { return Variant(2); });
     Method("GetPower", [this](std::span<Variant> args) {
       PowerRequests.push_back(Arg(args, 0).Deref());
@@ -109,6 +119,9 @@ class TTestReportServer : public DispatchObject {
   std::vector<bool> RunningWindowShown;  // for each job: the running window was up during the call
   std::vector<Variant> PowerRequests;
   std::deque<std::string> Answers;
+  std::deque<std::exception_ptr> Throws;
+  std::vector<std::string> Keys;  // the request key of every submission
+  int ReasonsAsked = 0;
   std::string Reason = "disk full";
   bool Raise = false;
 };

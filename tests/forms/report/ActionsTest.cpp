@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "RemoteDispatch.h"
 #include "ReportFixture.h"
 #include "TBitBtn.h"
 #include "TSpeedButton.h"
@@ -69,6 +70,58 @@ TEST_F(ActionsTest, EachActionLogsTheJobAndStopsWhenNoReportWasProduced) {
       ASSERT_TRUE(job);
       EXPECT_EQ(job->Source, "Request1");
     }
+    Form->Free();
+    Dialogs.clear();
+  }
+}
+
+// The report object behind a connection whose job submissions fail on the way; the names of the
+// other calls are recorded.
+class TFailingSubmissions : public Dispatch {
+ public:
+  TFailingSubmissions(std::shared_ptr<Dispatch> server, std::exception_ptr failure, std::vector<std::string>& calls)
+      : FServer(std::move(server)), FFailure(std::move(failure)), FCalls(calls) {}
+  Variant Invoke(std::string_view name, InvokeKind kind, std::span<Variant> args) override {
+    if (name == "Request1") std::rethrow_exception(FFailure);
+    FCalls.emplace_back(name);
+    return FServer->Invoke(name, kind, args);
+  }
+
+ private:
+  std::shared_ptr<Dispatch> FServer;
+  std::exception_ptr FFailure;
+  std::vector<std::string>& FCalls;
+};
+
+// Design and web report log their job first; when that call failed on the way the user hears so,
+// and a server that is gone or silent is asked nothing more (not its last error, not the job's
+// state), nothing is opened and the form reports no job.
+TEST_F(ActionsTest, AViewerWhoseJobCouldNotBeLoggedAsksTheServerNothingMore) {
+  struct Case {
+    const char* Button;
+    std::exception_ptr Failure;
+    const char* Text;
+  } cases[] = {
+      {"btnDesign", std::make_exception_ptr(EServerUnreachable("connection refused")), "无法连接应用服务器"},
+      {"btnWebDesign", std::make_exception_ptr(EServerUnreachable("connection refused")), "无法连接应用服务器"},
+      {"btnDesign", std::make_exception_ptr(ELostReply("did not answer in time")), "应用服务器未确认作业"},
+      {"btnWebDesign", std::make_exception_ptr(ELostReply("did not answer in time")), "应用服务器未确认作业"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Button);
+    std::vector<std::string> calls;
+    ClassRegistry::Register(TdmReportCounter::ProgId, [&, db = Database()] {
+      return std::make_shared<TFailingSubmissions>(std::make_shared<TdmReportCounter>(db), c.Failure, calls);
+    });
+    ASSERT_TRUE(Open());
+    calls.clear();
+    static_cast<TBitBtn*>(Form->FindComponent(c.Button))->Click();
+    ASSERT_EQ(Dialogs.size(), 1u) << testing::PrintToString(Dialogs);
+    EXPECT_TRUE(Dialogs[0].starts_with(c.Text)) << Dialogs[0];
+    EXPECT_TRUE(calls.empty()) << testing::PrintToString(calls);
+    EXPECT_EQ(Opened, 0);
+    EXPECT_EQ(Form->ResultKind, 0);
+    EXPECT_EQ(Store->JobCount(), 0);
     Form->Free();
     Dialogs.clear();
   }
