@@ -224,6 +224,7 @@ uintptr_t BackendBridge::CreateHandle(TWinControl& control) {
     FWaiting.insert(&control);
     return handle;
   }
+  FWaiting.erase(&control);  // a control gone before at the same address
   Make(control, control.GetParent() ? WidgetOf(*control.GetParent()) : 0);
   return handle;
 }
