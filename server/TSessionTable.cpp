@@ -10,6 +10,8 @@ namespace {
 const char* const Refusal = "Log-in refused: unknown user or company, or wrong password";
 const char* const LockedOut = "Log-in refused: too many failed log-ins from this address; try again later";
 constexpr size_t MaxCredential = 256;
+// How long a log-in waits for its turn while an address's other attempts are being checked.
+constexpr std::chrono::seconds MaxTurnWait{10};
 
 }  // namespace
 
@@ -96,20 +98,28 @@ void TSessionTable::SetLoginLimit(TLoginLimit limit) {
 bool TSessionTable::BeginAttempt(const std::string& peer) {
   if (peer.empty()) return false;
   auto now = std::chrono::steady_clock::now();
-  std::lock_guard lock(FLock);
+  const auto giveUp = now + MaxTurnWait;
+  std::unique_lock lock(FLock);
   if (FLimit.Failures == 0) return false;
   // Addresses with nothing left to remember are forgotten, so that the table stays small.
   std::erase_if(FFailures, [&](const auto& entry) {
     const Failures& f = entry.second;
     return f.Checking == 0 && now >= f.LockedUntil && (f.Count == 0 || now - f.WindowStart > FLimit.Window);
   });
-  Failures& failures = FFailures[peer];
-  if (now < failures.LockedUntil) throw ESessionRefused(LockedOut);
-  if (now - failures.WindowStart > FLimit.Window) failures.Count = 0;
-  // Attempts checked side by side must not get past the limit together.
-  if (failures.Count + failures.Checking >= FLimit.Failures) throw ESessionRefused(LockedOut);
-  ++failures.Checking;
-  return true;
+  // Attempts checked side by side must not get past the limit together: an attempt that could
+  // waits for its turn rather than being refused, so that many users behind one address can log
+  // in at the same moment. The entry is looked up again after each wait (it may be forgotten).
+  while (true) {
+    Failures& failures = FFailures[peer];
+    now = std::chrono::steady_clock::now();
+    if (now < failures.LockedUntil) throw ESessionRefused(LockedOut);
+    if (now - failures.WindowStart > FLimit.Window) failures.Count = 0;
+    if (failures.Count + failures.Checking < FLimit.Failures) {
+      ++failures.Checking;
+      return true;
+    }
+    if (FAttemptEnded.wait_until(lock, giveUp) == std::cv_status::timeout) throw ESessionRefused(LockedOut);
+  }
 }
 
 void TSessionTable::EndAttempt(const std::string& peer, TOutcome outcome) {
@@ -117,6 +127,7 @@ void TSessionTable::EndAttempt(const std::string& peer, TOutcome outcome) {
   std::lock_guard lock(FLock);
   Failures& failures = FFailures[peer];
   --failures.Checking;
+  FAttemptEnded.notify_all();
   if (outcome == TOutcome::Succeeded) failures.Count = 0;
   if (outcome != TOutcome::Failed) return;
   if (failures.Count == 0 || now - failures.WindowStart > FLimit.Window) {

@@ -2,9 +2,11 @@
 // The sessions of an application server: opened with a user's password, named by a random
 // token, kept in memory (a restarted server forgets them and its clients log in again). A session
 // unused for longer than its lifetime ends. Too many failed log-ins from one address within a
-// while shut that address out of logging in for a while. Safe to use from several threads.
+// while shut that address out of logging in for a while; the address's log-ins checked at once
+// stay below that number (the others wait for their turn). Safe to use from several threads.
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,8 +69,8 @@ class TSessionTable {
 
   std::string NewToken();
   // Counts an attempt of the address as being checked (false: the address is not limited), or
-  // raises when the address is shut out or its failures and the attempts being checked could
-  // reach the limit.
+  // raises when the address is shut out. While its failures and the attempts being checked could
+  // reach the limit, the attempt waits for one of them to end (a while at most, then it raises).
   bool BeginAttempt(const std::string& peer);
   void EndAttempt(const std::string& peer, TOutcome outcome);
 
@@ -76,6 +78,7 @@ class TSessionTable {
   std::chrono::seconds FLifetime;
   std::mutex FStoreLock;
   std::mutex FLock;
+  std::condition_variable FAttemptEnded;
   std::map<std::string, Entry> FSessions;
   TLoginLimit FLimit;
   std::map<std::string, Failures> FFailures;

@@ -247,7 +247,7 @@ Row MeasureServed(const std::string& folder, const std::string& engine, const st
                                                        clients));
   for (auto& server : servers) ports.push_back(server->Port());
 
-  // One log-in after another: a server refuses an address's log-ins while too many are checked at once.
+  // Every client logs in before the clock starts, one after another.
   std::vector<std::unique_ptr<TSocketConnection>> connections;
   for (int c = 0; c < clients; ++c) {
     auto connection = std::make_unique<TSocketConnection>();

@@ -1,5 +1,7 @@
 #include <httplib.h>
 
+#include <thread>
+
 #include "FontCacheLeaks.h"
 #include "RunnerFixture.h"
 #include "TReportSite.h"
@@ -166,6 +168,27 @@ TEST_P(ReportSite, RepeatedWrongPasswordsLockTheAddressOut) {
   auto answer = FClient->Post("/login?next=/jobs", form);
   ASSERT_TRUE(answer);
   EXPECT_NE(answer->body.find("too many failed log-ins"), std::string::npos);
+}
+
+// Many users behind one address logging in at the same moment all get in: the attempts beyond
+// those checked at once wait for their turn instead of being refused as a lock-out.
+TEST_P(ReportSite, UsersOfOneAddressLogInAtOnce) {
+  TSessionTable sessions(Database);
+  constexpr int users = 12;
+  std::vector<std::string> refusals(users);
+  std::vector<std::thread> threads;
+  for (int u = 0; u < users; ++u)
+    threads.emplace_back([&, u] {
+      char user[8];
+      std::snprintf(user, sizeof user, "U%03d", u + 1);
+      try {
+        sessions.Open(user, "KWT01", PasswordOf(user), "10.0.0.7");
+      } catch (const ESessionRefused& e) {
+        refusals[u] = e.what();
+      }
+    });
+  for (auto& t : threads) t.join();
+  for (int u = 0; u < users; ++u) EXPECT_EQ(refusals[u], "") << "user " << u + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportSite, testing::Bool(),
