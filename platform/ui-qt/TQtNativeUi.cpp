@@ -165,10 +165,16 @@ QWidget* TQtNativeUi::Make(int kind, QWidget* parent, const Entry& entry) {
       return new QPushButton(parent);
     case kwwGroup:
       return new QGroupBox(parent);
-    case kwwToolButton: {
+    case kwwToolButton:
+    case kwwDropDownButton: {
       auto* button = new QToolButton(parent);
       button->setAutoRaise(true);
       button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      if (kind == kwwDropDownButton) {
+        // The menu only makes the arrow show: presses go to the bridge, which pops up the real one.
+        button->setMenu(new QMenu(button));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+      }
       return button;
     }
     case kwwSplitter: {

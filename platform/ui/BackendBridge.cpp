@@ -57,7 +57,8 @@ int KindOf(const TControl& control) {
   if (dynamic_cast<const TLabel*>(&control)) return kwwLabel;
   if (dynamic_cast<const TSpeedButton*>(&control)) return kwwButton;
   if (dynamic_cast<const TSplitter*>(&control)) return kwwSplitter;
-  if (auto* tool = dynamic_cast<const TToolButton*>(&control); tool && !tool->IsSeparator()) return kwwToolButton;
+  if (auto* tool = dynamic_cast<const TToolButton*>(&control); tool && !tool->IsSeparator())
+    return tool->GetStyle() == tbsDropDown ? kwwDropDownButton : kwwToolButton;
   return kwwImage;
 }
 

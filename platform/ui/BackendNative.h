@@ -37,7 +37,8 @@ enum KwWidgetKind {
   kwwListView = 11, // rows of cells with check marks and selection
   kwwPanel = 12,    // raised frame with a centred caption
   kwwSplitter = 13, // pixels, with the resizing cursor; reports presses, drags and releases
-  kwwToolButton = 14 // flat button of a tool bar with a caption; checked: shown down
+  kwwToolButton = 14, // flat button of a tool bar with a caption; checked: shown down
+  kwwDropDownButton = 15 // the same with an arrow on its right (the bridge pops the menu up)
 };
 
 // An entry of a popup menu, in the order shown; sub-entries follow their entry one level deeper.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "ClassBuilder.h"
 #include "TMenuItem.h"
 #include "TPopupMenu.h"
 #include "TToolBar.h"
+#include "TWeakRef.h"
 
 namespace {
 [[maybe_unused]] const ClassInfo& Registered = TToolButton::StaticClass();
@@ -86,7 +88,17 @@ void TToolButton::SetDown(bool down) {
   Invalidate();
 }
 
+void TToolButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TWeakRef<TToolButton> self(this);
+  FArrowPressed = false;
+  TGraphicControl::MouseDown(button, shift, x, y);
+  if (!self || button != mbLeft || FStyle != tbsDropDown || x < GetWidth() - ArrowWidth) return;
+  FArrowPressed = true;
+  ArrowClick();
+}
+
 void TToolButton::Click() {
+  if (std::exchange(FArrowPressed, false)) return;
   if (FStyle == tbsCheck) SetDown(!FDown);
   if (FMenuItem && !OnClick.Assigned()) {
     FMenuItem->Click();

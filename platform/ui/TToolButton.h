@@ -1,7 +1,8 @@
 #pragma once
 // A button of a tool bar. Click() is the user's click on the button: a check button flips Down
 // (within its group when Grouped), then OnClick fires. ArrowClick() is the click on the arrow of a
-// drop-down button: it pops up DropdownMenu below the button.
+// drop-down button: it pops up DropdownMenu below the button. A left press on the rightmost
+// ArrowWidth pixels of a drop-down button is such an arrow click, and no click of the button.
 
 #include "TGraphicControl.h"
 
@@ -43,12 +44,15 @@ class TToolButton : public TGraphicControl {
   bool IsSeparator() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
   TToolBar* ToolBar() const;
 
+  static constexpr int ArrowWidth = 13;
+
   void Click() override;
   void ArrowClick();
   void SetParent(TWinControl* parent) override;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void TextChanged() override;
 
  private:
@@ -66,6 +70,7 @@ class TToolButton : public TGraphicControl {
   bool FMarked = false;
   bool FWrap = false;
   bool FAutoSize = false;
+  bool FArrowPressed = false;  // the press was on the arrow: the release clicks nothing
 };
 
 const EnumInfo& ToolButtonStyleEnum();

@@ -541,6 +541,29 @@ TEST_F(QtBackendTest, ToolBarButtonsAreQtToolButtons) {
   lock->SetDown(false);
   Bridge().ProcessEvents();
   EXPECT_FALSE(shownLock.isChecked());
+
+  // A drop-down button shows its arrow; a click there pops up its menu as a Qt menu.
+  auto* view = new TToolButton(&form);
+  view->SetName("btnView");
+  view->SetCaption("View");
+  view->SetStyle(tbsDropDown);
+  view->SetParent(bar);
+  auto* menu = new TPopupMenu(&form);
+  auto* large = new TMenuItem(&form);
+  large->SetCaption("Large");
+  menu->GetItems()->Add(large);
+  large->OnClick = TNotifyEvent([this](TObject*) { Log.push_back("Click Large"); });
+  view->SetDropdownMenu(menu);
+  view->OnClick = TNotifyEvent([this](TObject*) { Log.push_back("Click btnView"); });
+  Bridge().ProcessEvents();
+  auto& shownView = Widget<QToolButton>("btnView");
+  EXPECT_EQ(shownView.popupMode(), QToolButton::MenuButtonPopup);
+  QTimer::singleShot(50, [] {
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+      QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(popup->actions().front()).center());
+  });
+  QTest::mouseClick(&shownView, Qt::LeftButton, Qt::NoModifier, QPoint(shownView.width() - 4, shownView.height() / 2));
+  EXPECT_EQ(Logged("Click"), (std::vector<std::string>{"Click Large"}));
 }
 
 // Text is measured with real fonts; the forms' Chinese font name shows a CJK font.

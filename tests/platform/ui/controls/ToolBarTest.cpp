@@ -35,6 +35,38 @@ TEST_F(ToolBarTest, ButtonsLineUpAndADropDownArrowPopsUpItsMenuBelowTheButton) {
   EXPECT_EQ(view->GetDropdownMenu(), nullptr);
 }
 
+// A press on a drop-down button's arrow pops up its menu and clicks nothing; elsewhere on the
+// button, or on a plain button, it is a click.
+TEST_F(ToolBarTest, APressOnTheArrowOfADropDownButtonPopsUpItsMenu) {
+  auto* bar = Add<TToolBar>("ToolBar1");
+  bar->SetButtonWidth(40);
+  auto* view = Add<TToolButton>("ToolButton1", bar);
+  view->SetStyle(tbsDropDown);
+  auto* open = Add<TToolButton>("btnOpen", bar);
+  auto* menu = new TPopupMenu(FForm);
+  view->SetDropdownMenu(menu);
+  for (TToolButton* button : {view, open}) button->OnClick = Logger("Click");
+  auto previous = TPopupMenu::SetDriver([&](TPopupMenu& popped) { FLog.push_back("Popup " + popped.GetPopupComponent()->GetName()); });
+  FForm->Show();
+  struct Case {
+    TToolButton* Button;
+    int X;
+    Log Events;
+  };
+  const std::vector<Case> cases = {
+      {view, 40 - TToolButton::ArrowWidth, {"Popup ToolButton1"}},
+      {view, 39, {"Popup ToolButton1"}},
+      {view, 40 - TToolButton::ArrowWidth - 1, {"Click ToolButton1"}},
+      {open, 39, {"Click btnOpen"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.X);
+    ::ClickControl(c.Button, {c.X, 5});
+    EXPECT_EQ(TakeLog(), c.Events);
+  }
+  TPopupMenu::SetDriver(previous);
+}
+
 TEST_F(ToolBarTest, GroupedCheckButtonsReleaseTheirNeighbours) {
   auto* bar = Add<TToolBar>("ToolBar1");
   std::vector<TToolButton*> buttons;
