@@ -17,9 +17,9 @@
 #include <memory>
 #include <sstream>
 
-#include "FaultProxy.h"
+#include "TFaultProxy.h"
 #include "PluginFixture.h"
-#include "ServerProcess.h"
+#include "TServerProcess.h"
 #include "TSampleJob.h"
 #include "TSocketConnection.h"
 #include "TdmReportCounter.h"

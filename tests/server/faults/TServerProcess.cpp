@@ -1,4 +1,4 @@
-#include "ServerProcess.h"
+#include "TServerProcess.h"
 
 #include <arpa/inet.h>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "FaultProxy.h"
+#include "TFaultProxy.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
