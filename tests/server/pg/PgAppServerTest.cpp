@@ -239,13 +239,22 @@ TEST_F(PgAppServers, AnotherServerFinishesTheJobsOfAKilledOne) {
   std::vector<std::string> orphaned = held();
   victim.Kill();
   auto killed = std::chrono::steady_clock::now();
+  // The shortest lease left on the orphaned jobs when their server died: the last renewal may
+  // have come well before the kill, so the jobs may be taken over sooner than a whole lease.
+  PgResult left = watcher.Run(
+      "SELECT coalesce(min(extract(epoch FROM LEASE_UNTIL - clock_timestamp())), 0) FROM JOB_QUEUE "
+      "WHERE STATUS = 'running' AND strpos(CLAIMED_BY, $1::text) > 0",
+      PgParams().Text(owner));
+  auto leaseLeft = std::chrono::duration<double>(std::stod(left.Text(0, 0)));
 
   Server heir(Conninfo, Reports, LogOf(1));
   heir.Port();
-  if (std::chrono::steady_clock::now() - killed < 2s) {
-    TPgCompanyStore early(Conninfo, 1);
-    for (const std::string& job : orphaned)
-      EXPECT_EQ(early.ReadJobState(job)->Status, "running") << job << " taken over before its lease ran out";
+  TPgCompanyStore early(Conninfo, 1);
+  std::vector<std::string> stillRunning;
+  for (const std::string& job : orphaned)
+    if (early.ReadJobState(job)->Status == "running") stillRunning.push_back(job);
+  if (std::chrono::steady_clock::now() - killed + 500ms < leaseLeft) {
+    EXPECT_EQ(stillRunning, orphaned) << "a job was taken over before its lease ran out";
   }
   TPgCompanyStore store(Conninfo, 2);
   ASSERT_TRUE(Waited([&] { return AllEnded(store, jobs); }, 45s)) << heir.Log();
