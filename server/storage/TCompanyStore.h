@@ -43,27 +43,17 @@ class TCompanyStore : public TCompanyStorage {
   // Running jobs, as TCompanyStorage describes them: a claim is one transaction, and leases run
   // out by the `now` the runners pass.
   std::optional<ClaimedJob> ClaimDueJob(const std::string& owner, double now, double leaseDays, int maxAttempts) override;
-  // Jobs whose lease ran out and that were tried too often become "failed"; answers them.
   std::vector<std::string> FailAbandonedJobs(double now, int maxAttempts, const std::string& reason) override;
   bool RenewLease(const std::string& jobId, const std::string& owner, double until, const std::string& progress) override;
-  // Ends the claimed run: "done" or "failed" with a reason, or back to "queued" for a periodic
-  // job's next run at `nextRun` (> 0). False when the lease was lost meanwhile.
   bool FinishRun(const std::string& jobId, const std::string& owner, const JobRun& run, const std::string& status,
                  double nextRun) override;
-  // Gives a claimed run back unfinished (its runner is stopping): the job waits again, due as
-  // before, and the interrupted claim does not count as an attempt. False when the lease was lost.
   bool ReleaseJob(const std::string& jobId, const std::string& owner) override;
-  // A queued job becomes "cancelled"; false for a job in any other state.
   bool CancelJob(const std::string& jobId) override;
   std::optional<JobState> ReadJobState(const std::string& jobId) override;
-  // A user's jobs of a company, newest first; all users' with an empty user.
   std::vector<JobState> UserJobs(const std::string& userId, const std::string& companyId, int limit) override;
   std::vector<JobRun> JobRuns(const std::string& jobId) override;
-  // The earliest moment a queued job is due, or nothing.
   std::optional<double> NextDueTime() override;
 
-  // Assembly orders. Count answers how many the filter selects; ForEach streams them in report
-  // order to `row` (false stops).
   int64_t CountAssemblyOrders(const AssemblyOrderFilter& filter) override;
   void ForEachAssemblyOrder(const AssemblyOrderFilter& filter, const std::function<bool(const AssemblyOrder&)>& row) override;
 
