@@ -67,6 +67,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Start() {
     asio::dispatch(FSocket.get_executor(), [self = shared_from_this()] {
+      // A call thread sends its reply straight away and must never wait on a slow reader.
+      asio::error_code ignored;
+      self->FSocket.non_blocking(true, ignored);
       if (self->NeedsSession()) self->ArmLogin();
       self->ReadHeader();
       self->Watch();
@@ -89,6 +92,7 @@ class Session : public std::enable_shared_from_this<Session> {
     asio::error_code ignored;
     FTimer.cancel();
     FLoginTimer.cancel();
+    std::lock_guard lock(FSendLock);
     FSocket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     FSocket.close(ignored);
   }
@@ -140,28 +144,58 @@ class Session : public std::enable_shared_from_this<Session> {
     });
   }
 
+  // What has already arrived of a frame is taken at once, on this thread; only a frame that is
+  // still on its way waits for the socket. Each wait hands the frame to whichever listener thread
+  // wakes next, which a loaded machine makes the slow part of a short call.
   void ReadHeaderRest() {
     Expect(FState->Opts.FrameTimeout);
-    asio::async_read(FSocket, asio::buffer(FHeader + 1, WireCodec::HeaderSize - 1),
+    size_t have = 1 + ReadArrived(FHeader + 1, WireCodec::HeaderSize - 1);
+    if (have == WireCodec::HeaderSize) return HeaderRead();
+    asio::async_read(FSocket, asio::buffer(FHeader + have, WireCodec::HeaderSize - have),
                      [self = shared_from_this()](const asio::error_code& ec, size_t) {
       if (ec) return self->Finish();
-      size_t length = 0;
-      try {
-        length = self->FState->Codec.BodyLength(self->FHeader);
-      } catch (const EWireError& e) {
-        return self->Refuse(e.what());
-      }
-      self->ReadBody(length);
+      self->HeaderRead();
     });
+  }
+
+  void HeaderRead() {
+    size_t length = 0;
+    try {
+      length = FState->Codec.BodyLength(FHeader);
+    } catch (const EWireError& e) {
+      return Refuse(e.what());
+    }
+    ReadBody(length);
   }
 
   void ReadBody(size_t length) {
     FBody.assign(length, '\0');
-    asio::async_read(FSocket, asio::buffer(FBody), [self = shared_from_this()](const asio::error_code& ec, size_t) {
+    size_t have = ReadArrived(FBody.data(), length);
+    if (have == length) {
+      ExpectNothing();
+      return Handle();
+    }
+    asio::async_read(FSocket, asio::buffer(FBody.data() + have, length - have),
+                     [self = shared_from_this()](const asio::error_code& ec, size_t) {
       self->ExpectNothing();
       if (ec) return self->Finish();
       self->Handle();
     });
+  }
+
+  // Reads what the (non-blocking) socket holds, up to `size` bytes, without waiting. A failure
+  // reads nothing more here: the wait that follows meets it again and ends the connection.
+  size_t ReadArrived(void* data, size_t size) {
+    auto* bytes = static_cast<unsigned char*>(data);
+    size_t have = 0;
+    while (have < size) {
+      asio::error_code ec;
+      size_t n = FSocket.read_some(asio::buffer(bytes + have, size - have), ec);
+      if (ec == asio::error::interrupted) continue;
+      if (ec) break;
+      have += n;
+    }
+    return have;
   }
 
   void Refuse(const std::string& reason) {
@@ -208,8 +242,30 @@ class Session : public std::enable_shared_from_this<Session> {
     auto back = asio::prefer(FSocket.get_executor(), asio::execution::outstanding_work.tracked);
     asio::post(*FState->Calls, [self = shared_from_this(), call = std::move(call), sessionCall, back]() mutable {
       std::string frame = self->Answer(call, sessionCall);
-      asio::post(back, [self, frame = std::move(frame)]() mutable { self->Send(std::move(frame), false); });
+      size_t sent = self->SendNow(frame);
+      asio::post(back, [self, frame = std::move(frame), sent]() mutable {
+        if (sent == frame.size()) return self->ReadHeader();
+        self->Send(frame.substr(sent), false);
+      });
     });
+  }
+
+  // Writes what the socket takes of a reply at once, from the call thread: the client has its
+  // answer without waiting for a listener thread to wake. Answers how much went out; the rest, if
+  // any, goes out on the connection's strand under the frame time-out. Nothing else uses the
+  // socket while a call runs but closing it, which holds the same lock.
+  size_t SendNow(const std::string& frame) {
+    std::lock_guard lock(FSendLock);
+    if (!FSocket.is_open()) return 0;
+    size_t sent = 0;
+    while (sent < frame.size()) {
+      asio::error_code ec;
+      size_t n = FSocket.write_some(asio::buffer(frame.data() + sent, frame.size() - sent), ec);
+      if (ec == asio::error::interrupted) continue;
+      if (ec) break;
+      sent += n;
+    }
+    return sent;
   }
 
   // Carries out a call and answers its encoded reply; runs on a call thread.
@@ -298,6 +354,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   asio::ip::tcp::socket FSocket;
+  std::mutex FSendLock;  // a call thread's send against closing the socket
   asio::steady_timer FTimer;
   std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();
   asio::steady_timer FLoginTimer{FSocket.get_executor()};

@@ -230,6 +230,52 @@ TEST(AppServerListener, APartialHeaderIsDroppedAtTheFrameTimeOut) {
   EXPECT_TRUE(slow.ClosedWithin(2s));
 }
 
+// A call is served however its bytes arrive: in pieces that come a little apart (the server takes
+// what has come and waits for the rest), or two calls in one write (the first must not swallow
+// the second).
+TEST(AppServerListener, ACallIsServedWhateverPiecesItArrivesIn) {
+  struct Case {
+    const char* Name;
+    std::vector<size_t> Splits;  // offsets in the frame after which the client pauses
+  };
+  const std::vector<Case> cases = {
+      {"whole", {}},
+      {"after its first byte", {1}},
+      {"inside the header", {2}},
+      {"after the header", {WireCodec::HeaderSize}},
+      {"inside the body", {WireCodec::HeaderSize + 5}},
+      {"byte by byte at both ends", {1, 2, 3, WireCodec::HeaderSize, WireCodec::HeaderSize + 1}},
+  };
+  TAppServerListener listener(TestOptions(), MakeTestObject);  // frame 300 ms
+  listener.Start();
+  WireCall call{"Test.Object", "Echo", InvokeKind::Method, {Variant("pieces")}, {false}, {}};
+  const std::string frame = WireCodec().EncodeCall(call);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RawClient client(listener.Port());
+    size_t from = 0;
+    for (size_t split : c.Splits) {
+      client.Send(frame.substr(from, split - from));
+      from = split;
+      std::this_thread::sleep_for(30ms);
+    }
+    client.Send(frame.substr(from));
+    std::optional<WireReply> reply = client.Read();
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->Failed) << reply->Error;
+    EXPECT_EQ(reply->Result.ToString(), "pieces");
+  }
+
+  RawClient twice(listener.Port());
+  WireCall second{"Test.Object", "Echo", InvokeKind::Method, {Variant("second")}, {false}, {}};
+  twice.Send(frame + WireCodec().EncodeCall(second));
+  for (const char* expected : {"pieces", "second"}) {
+    std::optional<WireReply> reply = twice.Read();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Result.ToString(), expected);
+  }
+}
+
 // A few connections from one address cannot take every place: that address is told busy while
 // others are still served.
 TEST(AppServerListener, ConnectionsFromOneAddressAreBounded) {
