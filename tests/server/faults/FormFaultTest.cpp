@@ -196,18 +196,18 @@ class FormFault : public testing::TestWithParam<TFaultCase> {};
 
 TEST_P(FormFault, ShowsWhatHappenedKeepsTheConditionsAndStoresNothingUnreported) {
   const TFaultCase& c = GetParam();
-  const int serverPort = FreeLoopbackPort();
   std::unique_ptr<TServerProcess> server;
   TFaultProxy::TPolicy policy;
   policy.Action = c.Action;
   policy.Hold = std::chrono::seconds(3 * CallTimeoutSeconds);
   if (c.KillServer) policy.Hook = [&server](int) { server->Kill(); };
-  TFaultProxy proxy(serverPort, policy);
+  TFaultProxy proxy(policy);
   TInstallation installation("localhost", proxy.Port());
   SetCallTimeout(installation, CallTimeoutSeconds);
   const std::string password = PasswordFile(installation);
   if (c.Server.Unprivileged) HandOver(installation.Folder());
-  server = std::make_unique<TServerProcess>(installation.Database(), serverPort, c.Server);
+  server = std::make_unique<TServerProcess>(installation.Database(), c.Server);
+  proxy.SetServerPort(server->Port());
   if (c.Break) c.Break(installation, *server);
   ASSERT_FALSE(HasFatalFailure());
   const size_t storedBefore = StoredJobs(installation.Database()).size();
@@ -222,8 +222,12 @@ TEST_P(FormFault, ShowsWhatHappenedKeepsTheConditionsAndStoresNothingUnreported)
   // The message, in time.
   const std::vector<std::string> texts = MessageTexts(run.Report);
   ASSERT_FALSE(texts.empty()) << run.Report.dump(2);
-  if (*c.Message) EXPECT_NE(texts.back().find(c.Message), std::string::npos) << texts.back();
-  if (*c.MessageCode) EXPECT_TRUE(AskedMessage(run.Report, c.MessageCode)) << run.Report.dump(2);
+  if (*c.Message) {
+    EXPECT_NE(texts.back().find(c.Message), std::string::npos) << texts.back();
+  }
+  if (*c.MessageCode) {
+    EXPECT_TRUE(AskedMessage(run.Report, c.MessageCode)) << run.Report.dump(2);
+  }
   ASSERT_GE(proxy.Submissions(), 1);
   EXPECT_LT(ended - *proxy.FirstSubmission(), std::chrono::seconds(CallTimeoutSeconds * c.Clicks) + Slack * c.Clicks);
 

@@ -76,7 +76,7 @@ int ConnectLoopback(int port) {
 
 }  // namespace
 
-TFaultProxy::TFaultProxy(int serverPort, TPolicy policy) : FServerPort(serverPort), FPolicy(std::move(policy)) {
+TFaultProxy::TFaultProxy(TPolicy policy) : FPolicy(std::move(policy)) {
   FListener = socket(AF_INET, SOCK_STREAM, 0);
   int yes = 1;
   setsockopt(FListener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -122,7 +122,7 @@ void TFaultProxy::Accept() {
 }
 
 void TFaultProxy::Relay(int client) {
-  const int server = ConnectLoopback(FServerPort);
+  const int server = FServerPort > 0 ? ConnectLoopback(FServerPort) : -1;
   if (server < 0) return static_cast<void>(shutdown(client, SHUT_RDWR));
   {
     std::lock_guard lock(FLock);

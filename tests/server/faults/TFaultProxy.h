@@ -28,12 +28,14 @@ class TFaultProxy {
     std::function<void(int)> Hook;
   };
 
-  TFaultProxy(int serverPort, TPolicy policy);
+  explicit TFaultProxy(TPolicy policy);
   ~TFaultProxy();
   TFaultProxy(const TFaultProxy&) = delete;
   TFaultProxy& operator=(const TFaultProxy&) = delete;
 
   int Port() const { return FPort; }
+  // The server's port, once it listens; connections before that are closed.
+  void SetServerPort(int port) { FServerPort = port; }
   int Submissions() const { return FSubmissions; }
   // When the first submission arrived.
   std::optional<std::chrono::steady_clock::time_point> FirstSubmission() const;
@@ -43,7 +45,7 @@ class TFaultProxy {
   void Relay(int client);
   bool IsClosing() const { return FClosing; }
 
-  int FServerPort;
+  std::atomic<int> FServerPort{0};
   TPolicy FPolicy;
   int FListener = -1;
   int FPort = 0;

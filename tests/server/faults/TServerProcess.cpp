@@ -1,14 +1,15 @@
 #include "TServerProcess.h"
 
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
+#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -16,15 +17,13 @@
 
 namespace {
 
-bool Accepts(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  close(fd);
-  return connected;
+// The port of the server's "listening on" line in its log, or 0 while it has not written it.
+int ListeningPort(const std::string& log) {
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::smatch found;
+  if (!std::regex_search(text, found, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) return 0;
+  return std::stoi(found[1]);
 }
 
 // In the child, before exec: only async-signal-safe calls.
@@ -40,26 +39,31 @@ void PrepareChild(const TServerProcess::TOptions& options) {
 
 }  // namespace
 
-TServerProcess::TServerProcess(const std::string& database, int port, TOptions options) : FPort(port) {
+TServerProcess::TServerProcess(const std::string& database, TOptions options) {
   const std::string program = BuildFile("appserver");
-  const std::string portText = std::to_string(port);
+  const std::string log = database + ".log";
+  const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (output < 0) throw std::runtime_error("cannot write " + log);
   FPid = fork();
   if (FPid == 0) {
+    dup2(output, STDOUT_FILENO);
+    dup2(output, STDERR_FILENO);
     PrepareChild(options);
-    execl(program.c_str(), "appserver", "-d", database.c_str(), "-a", "127.0.0.1", "-p", portText.c_str(),
-          "--no-runner", "--http-port", "0", static_cast<char*>(nullptr));
+    execl(program.c_str(), "appserver", "-d", database.c_str(), "-a", "127.0.0.1", "-p", "0", "--no-runner",
+          "--http-port", "0", static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(output);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!Accepts(port)) {
+  while ((FPort = ListeningPort(log)) == 0) {
     int status = 0;
     if (waitpid(FPid, &status, WNOHANG) == FPid) {
       FPid = -1;
-      throw std::runtime_error("appserver ended before it listened");
+      throw std::runtime_error("appserver ended before it listened; see " + log);
     }
     if (std::chrono::steady_clock::now() > deadline) {
       Kill();
-      throw std::runtime_error("appserver does not listen");
+      throw std::runtime_error("appserver does not listen; see " + log);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -1,5 +1,6 @@
 #pragma once
-// The application server daemon of the build on a loopback port, started the way a test needs it
+// The application server daemon of the build on a loopback port of its own choosing (read from
+// its "listening on" line, so no other program can take the port first), started the way a test needs it
 // to fail: with a cap on the size of the files it writes (writes past it fail instead of killing
 // the process, as on a full disk), or as an unprivileged user when the test runs as root, so that
 // taking away write permissions holds for it. Killed when the object goes.
@@ -16,8 +17,9 @@ class TServerProcess {
     bool Unprivileged = false;
   };
 
-  // Starts `appserver` on the database and waits until it accepts connections on `port`.
-  TServerProcess(const std::string& database, int port, TOptions options);
+  // Starts `appserver` on the database and waits until it listens; its output goes to
+  // `database` + ".log".
+  TServerProcess(const std::string& database, TOptions options);
   ~TServerProcess();
   TServerProcess(const TServerProcess&) = delete;
   TServerProcess& operator=(const TServerProcess&) = delete;
