@@ -300,7 +300,7 @@ class TCompanyStore::JobWriter {
   }
 
   std::string Add(const std::string& jobDate, const JobRecord& job) {
-    Pending pending{jobDate, &job};
+    Pending pending{jobDate, &job, {}, {}};
     std::unique_lock lock(FLock);
     FQueue.push_back(&pending);
     while (!pending.Done) {
@@ -782,6 +782,8 @@ bool TCompanyStore::RenewLease(const std::string& jobId, const std::string& owne
 
 bool TCompanyStore::FinishRun(const std::string& jobId, const std::string& owner, const JobRun& run,
                               const std::string& status, double nextRun) {
+  if (status != "done" && status != "failed" && status != "queued")
+    throw std::invalid_argument("A run cannot leave its job in the state " + status);
   SqliteDatabase::Transaction transaction(FDb);
   SqliteStatement update = FDb.Prepare(
       "UPDATE JOB_QUEUE SET STATUS = ?3, REASON = ?4, FINISHED_AT = ?5, LEASE_OWNER = NULL, LEASE_UNTIL = 0, "

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "FontCacheLeaks.h"
@@ -177,6 +178,21 @@ TEST_P(JobRunner, AJobOfADeadRunnerIsRunAgainOrFailedAfterItsLease) {
     EXPECT_EQ(State(job).Status, c.Status) << State(job).Reason;
     EXPECT_FALSE(store->FinishRun(job, "dead runner", {}, "done", 0)) << "the dead runner's late end is ignored";
   }
+}
+
+// A run ends its job done, failed or queued again; any other state (a "running" job without an
+// owner would never be claimed again) is refused and the claim stays as it was.
+TEST_P(JobRunner, ARunCannotLeaveItsJobInAnotherState) {
+  std::string job = Submit();
+  Clock += Second;
+  std::unique_ptr<TCompanyStorage> store = Store();
+  ASSERT_TRUE(store->PlanJob(job, Clock));
+  ASSERT_TRUE(store->ClaimDueJob("runner", Clock, 60 * Second, 3).has_value());
+  for (const char* status : {"running", "", "cancelled"}) {
+    EXPECT_THROW(store->FinishRun(job, "runner", {}, status, 0), std::invalid_argument) << status;
+    EXPECT_EQ(State(job).Status, "running") << status;
+  }
+  EXPECT_TRUE(store->FinishRun(job, "runner", {}, "done", 0));
 }
 
 // Several runner threads on one queue: every job runs exactly once.
