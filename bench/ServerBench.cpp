@@ -255,10 +255,10 @@ int main(int argc, char** argv) {
     store.AddUser({"U001", "Benchmark user", "", "", ""});
     store.SetPasswordHash("U001", TPasswordHash::Make(BenchPassword, TPasswordHash::TCost::Minimum));
   }
-  {
-    SqliteDatabase db(database, false);
-    WarmLog(db);
-  }
+  // The company database's log is warmed as the baseline's, and this connection keeps it for the
+  // run: the last connection to close would remove it, and a server that runs keeps its log.
+  SqliteDatabase warmed(database, false);
+  WarmLog(warmed);
 
   Variant job = TSampleJob::Build({});
   WireCodec codec;

@@ -74,6 +74,17 @@ void SqliteDatabase::Exec(std::string_view sql) {
 
 int64_t SqliteDatabase::Changes() const { return sqlite3_changes64(FDb); }
 
+void SqliteDatabase::WatchLog(std::function<void(int pages)> watcher) {
+  FLogWatcher = std::move(watcher);
+  sqlite3_wal_hook(
+      FDb,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<SqliteDatabase*>(self)->FLogWatcher(pages);
+        return SQLITE_OK;
+      },
+      this);
+}
+
 SqliteDatabase::Transaction::Transaction(SqliteDatabase& db) : FWriter(*db.FWriteLock), FDb(db) {
   FDb.Exec("BEGIN IMMEDIATE");
 }

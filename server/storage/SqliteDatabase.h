@@ -29,6 +29,9 @@ class SqliteDatabase {
   void Exec(std::string_view sql);
   SqliteStatement Prepare(std::string_view sql) { return SqliteStatement(FDb, sql); }
   int64_t Changes() const;
+  // Calls `watcher` after each commit of this connection with the pages its write-ahead log then
+  // holds. It takes the place of SQLite's automatic checkpoint on this connection.
+  void WatchLog(std::function<void(int pages)> watcher);
 
   // A statement prepared once for this connection and kept for the next use of the same text.
   // The use ends with the Reused: the statement is then reset and its parameters cleared, so
@@ -74,6 +77,7 @@ class SqliteDatabase {
 
   sqlite3* FDb = nullptr;
   std::shared_ptr<std::mutex> FWriteLock;
+  std::function<void(int)> FLogWatcher;
   std::mutex FKeptLock;
   std::map<std::string, std::unique_ptr<Kept>, std::less<>> FKept;  // finalised before the connection closes
 };

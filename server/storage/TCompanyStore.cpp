@@ -1,5 +1,6 @@
 #include "TCompanyStore.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
@@ -256,8 +257,10 @@ TCompanyStore::JobState ReadJobStateRow(const SqliteStatement& q) {
 // followers. A submitter queues its job; when no commit is running it takes the whole queue and
 // commits it in one transaction on its own thread, else it waits and the next leader takes its job
 // along. Each job is answered once the commit it rode in is on disk. Statements are prepared once.
-// The log is copied back into the database file by a thread of its own, so that no submitter
-// waits for that copy and its flush.
+// The log is copied back into the database file by a thread of its own, which takes the commit
+// turn while it copies: the copy then takes the whole log, and the next commit writes the log from
+// its start again instead of making the file longer, as each commit that appends to a growing log
+// pays for the file's new size on disk. Submitters that come meanwhile wait and go in one commit.
 class TCompanyStore::JobWriter {
  public:
   ~JobWriter() {
@@ -272,17 +275,17 @@ class TCompanyStore::JobWriter {
   explicit JobWriter(const std::string& path)
       : FDb(path, false),
         FLastOfDay(Prepared(FDb, "SELECT MAX(JOB_NO) FROM JOB_QUEUE WHERE JOB_NO BETWEEN ?1 AND ?2")),
+        FCompany(Prepared(FDb, "SELECT 1 FROM COMPANY WHERE COMPANY_ID = ?1")),
+        FUser(Prepared(FDb, "SELECT 1 FROM KWTMA WHERE MA001 = ?1")),
         FEarlier(Prepared(FDb, "SELECT JOB_ID FROM JOB_QUEUE WHERE USER_ID = ?1 AND REQUEST_KEY = ?2")),
         FInsert(Prepared(
             FDb,
             "INSERT INTO JOB_QUEUE (JOB_NO, JOB_ID, JOB_DATE, JOB_SEQ, SOURCE, PROGRAM_ID, COMPANY_ID, USER_ID, "
             "DATABASE_NAME, PROGRAM_KIND, RUN_MODE, START_TIME, PERIODIC, COMPUTER_NAME, STATUS, MESSAGE_LOG, STATUS_TIME, "
             "CREATED_AT, JOB_DATA, REQUEST_KEY) VALUES (CAST(?1 AS INTEGER), ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-            "?12, ?13, ?14, ?15, ?16, ?17, ?18, NULLIF(?19, ''))")),
-        FCheckpointDb(path, false) {
+            "?12, ?13, ?14, ?15, ?16, ?17, ?18, NULLIF(?19, ''))")) {
     FDb.Exec("PRAGMA synchronous=FULL");
-    FDb.Exec("PRAGMA wal_autocheckpoint=0");
-    FCheckpointDb.Exec("PRAGMA synchronous=FULL");
+    FDb.WatchLog([this](int pages) { FLogPages = pages; });
     FCheckpointer = std::thread([this] { Checkpoints(); });
   }
 
@@ -317,7 +320,7 @@ class TCompanyStore::JobWriter {
       FCommitting = false;
       for (Pending* p : batch) p->Done = true;
       FCommitted.notify_all();
-      if (++FCommitsSinceCheckpoint >= CommitsPerCheckpoint) FCheckpointDue.notify_one();
+      if (FLogPages >= PagesPerCheckpoint) FCheckpointDue.notify_one();
     }
     if (pending.Error) std::rethrow_exception(pending.Error);
     return pending.JobId;
@@ -332,25 +335,30 @@ class TCompanyStore::JobWriter {
     bool Done = false;
   };
 
-  static constexpr int CommitsPerCheckpoint = 200;
+  // As SQLite's own automatic checkpoint.
+  static constexpr int PagesPerCheckpoint = 1000;
   static constexpr int64_t LastSequence = 999999;
 
   static SqliteStatement Prepared(SqliteDatabase& db, const char* sql) { return db.Prepare(sql); }
 
-  // Copies the log back while writers go on (a passive checkpoint never blocks them).
+  // Copies the log back in the commit turn: no commit appends to the log while it is copied.
   void Checkpoints() {
     std::unique_lock lock(FLock);
     while (true) {
-      FCheckpointDue.wait(lock, [this] { return FStopping || FCommitsSinceCheckpoint >= CommitsPerCheckpoint; });
+      FCheckpointDue.wait(lock, [this] { return FStopping || FLogPages >= PagesPerCheckpoint; });
       if (FStopping) return;
-      FCommitsSinceCheckpoint = 0;
+      FCommitted.wait(lock, [this] { return !FCommitting; });
+      FCommitting = true;
+      FLogPages = 0;
       lock.unlock();
       try {
-        FCheckpointDb.Exec("PRAGMA wal_checkpoint(PASSIVE)");
+        FDb.Exec("PRAGMA wal_checkpoint(PASSIVE)");
       } catch (const ESqliteError&) {
         // Busy or failed: the next round tries again; the log only grows meanwhile.
       }
       lock.lock();
+      FCommitting = false;
+      FCommitted.notify_all();
     }
   }
 
@@ -374,6 +382,8 @@ class TCompanyStore::JobWriter {
   // One job of the batch: the day's next number comes from one index seek per day and batch.
   std::string Insert(const Pending& p, std::map<std::string, int64_t>& lastOfDay) {
     const JobRecord& job = *p.Job;
+    if (!Holds(FCompany, job.CompanyId)) throw std::invalid_argument("Unknown company " + job.CompanyId);
+    if (!Holds(FUser, job.UserId)) throw std::invalid_argument("Unknown user " + job.UserId);
     if (!job.RequestKey.empty()) {
       FEarlier.Reset();
       FEarlier.Bind(1, job.UserId).Bind(2, job.RequestKey);
@@ -409,6 +419,13 @@ class TCompanyStore::JobWriter {
     return jobId;
   }
 
+  static bool Holds(SqliteStatement& query, const std::string& key) {
+    query.Bind(1, key);
+    bool found = query.Step();
+    query.Reset();
+    return found;
+  }
+
   int64_t LastOfDay(const std::string& jobDate) {
     int64_t first = JobNumber(jobDate + "000000");
     if (first < 0) throw std::invalid_argument("Not a job date: " + jobDate);
@@ -422,15 +439,16 @@ class TCompanyStore::JobWriter {
 
   SqliteDatabase FDb;
   SqliteStatement FLastOfDay;
+  SqliteStatement FCompany;
+  SqliteStatement FUser;
   SqliteStatement FEarlier;
   SqliteStatement FInsert;
   std::mutex FLock;
   std::condition_variable FCommitted;
   std::vector<Pending*> FQueue;
   bool FCommitting = false;
-  SqliteDatabase FCheckpointDb;
   std::condition_variable FCheckpointDue;
-  int FCommitsSinceCheckpoint = 0;
+  std::atomic<int> FLogPages = 0;  // set by the log watcher of each commit
   bool FStopping = false;
   std::thread FCheckpointer;
 };
@@ -830,8 +848,11 @@ std::optional<TCompanyStore::JobState> TCompanyStore::ReadJobState(const std::st
 
 std::vector<TCompanyStore::JobState> TCompanyStore::UserJobs(const std::string& userId, const std::string& companyId,
                                                              int limit) {
-  SqliteStatement query = FDb.Prepare(std::string(JobStateColumns) +
-                                      "WHERE (?1 = '' OR (USER_ID = ?1 AND COMPANY_ID = ?2)) ORDER BY JOB_NO DESC LIMIT ?3");
+  // Two statements, so that a user's list is read through the index by user instead of the whole queue.
+  SqliteStatement query =
+      userId.empty()
+          ? FDb.Prepare(std::string(JobStateColumns) + "ORDER BY JOB_NO DESC LIMIT ?3")
+          : FDb.Prepare(std::string(JobStateColumns) + "WHERE USER_ID = ?1 AND COMPANY_ID = ?2 ORDER BY JOB_NO DESC LIMIT ?3");
   query.Bind(1, userId).Bind(2, companyId).Bind(3, static_cast<int64_t>(limit));
   std::vector<JobState> jobs;
   while (query.Step()) jobs.push_back(ReadJobStateRow(query));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <thread>
@@ -129,6 +130,8 @@ TEST(JobQueue, JobsAddedAtOnceShareCommitsYetKeepTheirNumbersAndKeys) {
   TempFolder folder;
   std::string database = folder / "jobs.db";
   TCompanyStore store(database, true);
+  store.AddCompany("KWT01", "First company", "KWTDB1");
+  for (int t = 0; t < 8; ++t) store.AddUser({"U00" + std::to_string(t), "User", "", "", ""});
   auto job = [](const std::string& user, const std::string& key) {
     TCompanyStore::JobRecord record;
     record.Source = "Request";
@@ -167,6 +170,27 @@ TEST(JobQueue, JobsAddedAtOnceShareCommitsYetKeepTheirNumbersAndKeys) {
   EXPECT_EQ(store.ReadJob("20261211000201")->JobData.substr(0, 8), "data of ");
 }
 
+// The write-ahead log is copied back into the database as jobs come, and then written again from
+// its start: it stays within a few megabytes instead of growing with every job (each commit that
+// makes the file longer costs more on disk).
+TEST(JobQueue, TheLogIsReusedInsteadOfGrowing) {
+  TempFolder folder;
+  std::string database = folder / "jobs.db";
+  TCompanyStore store(database, true);
+  store.AddCompany("KWT01", "First company", "KWTDB1");
+  store.AddUser({"U001", "User", "", "", ""});
+  TCompanyStore::JobRecord job;
+  job.Source = "Request";
+  job.ProgramId = "ZELR07";
+  job.CompanyId = "KWT01";
+  job.UserId = "U001";
+  job.Status = "queued";
+  job.JobData = std::string(900, 'j');
+  for (int i = 0; i < 1500; ++i) store.AddJob("20261211", job);  // about 4,500 pages of log unless reused
+  EXPECT_LT(std::filesystem::file_size(database + "-wal"), 8u << 20);
+  EXPECT_EQ(store.JobCount(), 1500);
+}
+
 // A queue of the first layout (keyed by the identifier as text) is moved into the current one
 // when the database is opened: its jobs read back and the day's numbering continues.
 TEST(JobQueue, AQueueOfTheFirstLayoutIsMovedOnOpening) {
@@ -186,6 +210,8 @@ TEST(JobQueue, AQueueOfTheFirstLayoutIsMovedOnOpening) {
         "JOB_DATA) VALUES ('20261211000007', '20261211', 7, 'Request', 'ZELR07', 'KWT01', 'U001', 'queued', 1, x'0102')");
   }
   TCompanyStore store(database, false);
+  store.AddCompany("KWT01", "First company", "KWTDB1");
+  store.AddUser({"U001", "User", "", "", ""});
   auto old = store.ReadJob("20261211000007");
   ASSERT_TRUE(old.has_value());
   EXPECT_EQ(old->UserId, "U001");
@@ -207,6 +233,8 @@ TEST(JobQueue, ADayThatRanOutOfNumbersRefusesFurtherJobs) {
   TempFolder folder;
   std::string database = folder / "full.db";
   TCompanyStore store(database, true);
+  store.AddCompany("KWT01", "First company", "KWTDB1");
+  store.AddUser({"U001", "User", "", "", ""});
   {
     SqliteDatabase db(database, false);
     db.Exec(
