@@ -35,6 +35,7 @@ struct TAppServerListener::State {
   std::unique_ptr<asio::thread_pool> Calls;
   std::vector<std::thread> Threads;
   std::atomic<size_t> Clients{0};
+  std::atomic<size_t> ListenerCalls{0};  // calls running on listener threads
   std::mutex Lock;
   std::set<std::shared_ptr<Session>> Sessions;
   std::mutex PeerLock;
@@ -46,6 +47,15 @@ struct TAppServerListener::State {
         MakeObject(std::move(factory)),
         Log(std::move(logger)),
         Codec(Opts.Limits, Opts.ReplyLimits) {}
+
+  // Answers whether a call may run on a listener thread, counting it when it may: one listener
+  // thread always stays free of calls.
+  bool TakeListenerTurn() {
+    size_t running = ListenerCalls.load();
+    while (running + 1 < Opts.Workers)
+      if (ListenerCalls.compare_exchange_weak(running, running + 1)) return true;
+    return false;
+  }
 
   void Note(const std::string& line) const {
     if (Log) Log(line);
@@ -236,18 +246,26 @@ class Session : public std::enable_shared_from_this<Session> {
         return Send(ErrorFrame(e.what()), false);
       }
     }
-    // The call may wait long (for a commit to reach the disk, for a password hash): it runs on
-    // the call threads, so that the listener's threads go on serving the other connections. The
-    // tracked executor keeps the listener running until the answer is on its way.
+    // The tracked executor keeps the listener running until the answer is on its way.
     auto back = asio::prefer(FSocket.get_executor(), asio::execution::outstanding_work.tracked);
-    asio::post(*FState->Calls, [self = shared_from_this(), call = std::move(call), sessionCall, back]() mutable {
+    auto answer = [self = shared_from_this(), call = std::move(call), sessionCall, back]() mutable {
       std::string frame = self->Answer(call, sessionCall);
       size_t sent = self->SendNow(frame);
       asio::post(back, [self, frame = std::move(frame), sent]() mutable {
         if (sent == frame.size()) return self->ReadHeader();
         self->Send(frame.substr(sent), false);
       });
-    });
+    };
+    // A call may wait (for its commit to reach the disk): it runs on this listener thread only
+    // while another listener thread stays free to serve the other connections, which saves the
+    // hand-off to a call thread and back. Otherwise, and for a log-in (it hashes a password), it
+    // runs on the call threads.
+    if (sessionCall || !FState->TakeListenerTurn()) return asio::post(*FState->Calls, std::move(answer));
+    struct TurnEnd {
+      std::atomic<size_t>& Calls;
+      ~TurnEnd() { --Calls; }
+    } turnEnd{FState->ListenerCalls};
+    answer();
   }
 
   // Writes what the socket takes of a reply at once, from the call thread: the client has its

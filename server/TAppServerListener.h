@@ -44,8 +44,9 @@ class TAppServerListener {
     TAuth Auth = TAuth::Required;
     std::shared_ptr<TSessionTable> Sessions;  // none: no sessions, every caller trusted
     std::chrono::milliseconds LoginTimeout{std::chrono::seconds(5)};
-    size_t Workers = 4;      // threads that read and write the connections
-    size_t CallThreads = 0;  // threads that carry out calls, which may wait on the disk; 0: MaxClients
+    // Threads that read and write the connections; all but one of them may also carry out a call.
+    size_t Workers = 4;
+    size_t CallThreads = 0;  // threads that carry out the other calls, which may wait on the disk; 0: MaxClients
     std::chrono::milliseconds IdleTimeout{std::chrono::minutes(10)};
     std::chrono::milliseconds FrameTimeout{std::chrono::seconds(10)};
     WireLimits Limits;                             // calls the server reads

@@ -202,23 +202,34 @@ TEST(AppServerListener, ASlowClientHoldsNoWorkerAndIsDropped) {
   EXPECT_TRUE(slow.ClosedWithin(3s));
 }
 
-// A call that waits long (as one waiting for its commit) holds no thread that reads and writes
-// connections: with one such thread, other clients are answered meanwhile.
-TEST(AppServerListener, ALongCallHoldsNoWorker) {
-  TAppServerListener listener(TestOptions(), MakeTestObject);  // one worker thread
-  listener.Start();
-  auto sleeper = Client(listener.Port());
-  DispatchPtr sleeping = sleeper->AppServer();
-  auto pending = std::async(std::launch::async, [sleeping] { return sleeping->Call("Sleep", {int32_t{1500}}).ToString(); });
-  std::this_thread::sleep_for(100ms);
-  auto started = std::chrono::steady_clock::now();
-  std::vector<std::unique_ptr<TSocketConnection>> others;
-  for (int i = 0; i < 3; ++i) {
-    others.push_back(Client(listener.Port()));
-    EXPECT_EQ(others.back()->AppServer()->Call("Echo", {int32_t{i}}).ToInt(), i);
+// Calls that wait long (as those waiting for their commit) never hold every thread that reads and
+// writes connections: however many such threads there are, and with more long calls than threads,
+// other clients are answered meanwhile.
+TEST(AppServerListener, LongCallsLeaveAWorkerFree) {
+  for (size_t workers : {1, 2, 3}) {
+    SCOPED_TRACE(workers);
+    TAppServerListener::Options options = TestOptions();
+    options.Workers = workers;
+    TAppServerListener listener(options, MakeTestObject);
+    listener.Start();
+    std::vector<std::unique_ptr<TSocketConnection>> sleepers;
+    std::vector<std::future<std::string>> pending;
+    for (size_t i = 0; i <= workers; ++i) {
+      sleepers.push_back(Client(listener.Port()));
+      DispatchPtr sleeping = sleepers.back()->AppServer();
+      pending.push_back(
+          std::async(std::launch::async, [sleeping] { return sleeping->Call("Sleep", {int32_t{1500}}).ToString(); }));
+    }
+    std::this_thread::sleep_for(100ms);
+    auto started = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<TSocketConnection>> others;
+    for (int i = 0; i < 3; ++i) {
+      others.push_back(Client(listener.Port()));
+      EXPECT_EQ(others.back()->AppServer()->Call("Echo", {int32_t{i}}).ToInt(), i);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1000ms);
+    for (auto& call : pending) EXPECT_EQ(call.get(), "slept");
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 1000ms);
-  EXPECT_EQ(pending.get(), "slept");
 }
 
 // Once a frame has begun, its header is bound by the frame time-out too, not by the idle one.
