@@ -89,8 +89,6 @@ Variant TdmReportCounter::Submit(const Variant& job, const std::string& source, 
       throw EJobError("The job's user " + shape.UserId + " is not the session's user " + FCaller.UserId);
     if (!FCaller.Trusted && shape.CompanyId != FCaller.CompanyId)
       throw EJobError("The job's company " + shape.CompanyId + " is not the session's company " + FCaller.CompanyId);
-    if (!FStore->CompanyExists(shape.CompanyId)) throw EJobError("Unknown company " + shape.CompanyId);
-    if (!FStore->UserExists(shape.UserId)) throw EJobError("Unknown user " + shape.UserId);
     TCompanyStorage::JobRecord record;
     record.Source = source;
     record.ProgramId = shape.ProgramId;

@@ -108,6 +108,8 @@ class TCompanyStorage {
   // Jobs. AddJob numbers the job within the day `jobDate` (YYYYMMDD), unique within the
   // database, and answers its identifier once the job is stored durably. A second job of the
   // same user with the same request key is not stored: the first one's identifier is answered.
+  // A job of a company or user the database does not hold is refused ("Unknown company …",
+  // "Unknown user …").
   virtual std::string AddJob(const std::string& jobDate, const JobRecord& job) = 0;
   virtual std::optional<JobRecord> ReadJob(const std::string& jobId) = 0;
   virtual bool UpdateJobStatus(const std::string& jobId, const std::string& messageLog, double when) = 0;

@@ -315,6 +315,8 @@ void TPgCompanyStore::Migrate() {
 
 std::string TPgCompanyStore::AddJob(const std::string& jobDate, const JobRecord& job) {
   if (JobNumber(jobDate + "000000") < 0) throw std::invalid_argument("Not a job date: " + jobDate);
+  if (!CompanyExists(job.CompanyId)) throw std::invalid_argument("Unknown company " + job.CompanyId);
+  if (!UserExists(job.UserId)) throw std::invalid_argument("Unknown user " + job.UserId);
   Lease connection = Connection(true);
   const char* const earlier = "SELECT JOB_ID FROM JOB_QUEUE WHERE USER_ID = $1::text AND REQUEST_KEY = $2::text";
   if (!job.RequestKey.empty()) {

@@ -13,6 +13,7 @@ using Row = TPgCompanyStore::Row;
 class PgCompanyStoreTest : public PgStoreFixture {};
 
 TEST_F(PgCompanyStoreTest, JobsAreNumberedWithinTheirDayAndReadBackUnchanged) {
+  AddJobOwners();
   TPgCompanyStore store(Conninfo());
   TPgCompanyStore::JobRecord job = Job();
   job.RunMode = 2;
@@ -62,6 +63,7 @@ TEST_F(PgCompanyStoreTest, JobsAreNumberedWithinTheirDayAndReadBackUnchanged) {
 
 // The day's numbers have six digits: a millionth job is refused, not given another day's number.
 TEST_F(PgCompanyStoreTest, DayWithoutNumbersLeftRefusesTheJob) {
+  AddJobOwners();
   TPgCompanyStore store(Conninfo());
   store.AddJob("20261212", Job());
   PgConnection(Conninfo()).Run("SELECT setval($1::text::regclass, 999998)", PgParams().Text("kw_job_seq_20261212"));
@@ -72,6 +74,7 @@ TEST_F(PgCompanyStoreTest, DayWithoutNumbersLeftRefusesTheJob) {
 }
 
 TEST_F(PgCompanyStoreTest, RequestKeyAnswersTheFirstSubmissionOfTheSameUser) {
+  AddJobOwners();
   TPgCompanyStore store(Conninfo());
   std::string first = store.AddJob("20261212", Job("U001", "key-1"));
   EXPECT_EQ(store.AddJob("20261212", Job("U001", "key-1")), first);
@@ -251,6 +254,7 @@ TEST_F(PgCompanyStoreTest, BulkWritesAreSeenInsideAndVanishWithoutCommit) {
 
 // The database's texts cannot hold a NUL character: such a value is refused, never cut short.
 TEST_F(PgCompanyStoreTest, TextHoldingNulIsRefusedNotCut) {
+  AddJobOwners();
   TPgCompanyStore store(Conninfo());
   std::string withNul("U0\0X", 4);
   EXPECT_THROW(store.AddUser({withNul, "", "", "", ""}), std::invalid_argument);
@@ -263,6 +267,7 @@ TEST_F(PgCompanyStoreTest, TextHoldingNulIsRefusedNotCut) {
 }
 
 TEST_F(PgCompanyStoreTest, ReopeningKeepsTheDataAndTheDaysNumbering) {
+  AddJobOwners();
   {
     TPgCompanyStore store(Conninfo());
     store.AddUser({"U001", "Wang", "", "", ""});

@@ -21,6 +21,7 @@ class PgJobQueueTest : public PgStoreFixture {};
 // Each child process submits with several threads through one store and writes the identifiers
 // it was answered, one per line, into its pipe.
 TEST_F(PgJobQueueTest, ProcessesSubmittingAtOnceGetDistinctNumbersOfTheDay) {
+  AddJobOwners();
   constexpr int processes = 4, threads = 4, jobsPerThread = 15;
   TPgCompanyStore{Conninfo()};  // the tables exist before the children race for them
   std::vector<std::pair<pid_t, int>> children;
@@ -81,6 +82,7 @@ TEST_F(PgJobQueueTest, ProcessesSubmittingAtOnceGetDistinctNumbersOfTheDay) {
 // A submission sent again to several servers at once is stored once; every server answers its
 // identifier (the numbers the others drew are skipped).
 TEST_F(PgJobQueueTest, SameRequestKeyAtOnceOnSeveralServersStoresOneJob) {
+  AddJobOwners();
   constexpr int servers = 8;
   std::vector<std::unique_ptr<TPgCompanyStore>> stores;
   for (int s = 0; s < servers; ++s) stores.push_back(std::make_unique<TPgCompanyStore>(Conninfo(), 1));
@@ -130,6 +132,7 @@ TPgCompanyStore::JobRun RunOf(const TPgCompanyStore::ClaimedJob& claimed, double
 }
 
 TEST_F(PgJobQueueTest, ServersClaimingAtOnceTakeEveryJobExactlyOnce) {
+  AddJobOwners();
   constexpr int jobs = 120, servers = 3, threadsPerServer = 4;
   std::vector<std::unique_ptr<TPgCompanyStore>> stores;
   for (int s = 0; s < servers; ++s) stores.push_back(std::make_unique<TPgCompanyStore>(Conninfo(), threadsPerServer));
@@ -164,6 +167,7 @@ TEST_F(PgJobQueueTest, ServersClaimingAtOnceTakeEveryJobExactlyOnce) {
 
 // A job whose row another transaction holds is passed over at once, not waited for.
 TEST_F(PgJobQueueTest, ClaimPassesOverAJobLockedByAnotherServer) {
+  AddJobOwners();
   TPgCompanyStore store(Conninfo());
   std::string held = Queued(store, 1);
   std::string free = Queued(store, 1);
@@ -179,6 +183,7 @@ TEST_F(PgJobQueueTest, ClaimPassesOverAJobLockedByAnotherServer) {
 // The lease runs out by the database's clock whatever the runners' clocks say; the lease end a
 // runner asks for counts from the moment it claimed, by its own clock.
 TEST_F(PgJobQueueTest, ExpiredLeaseIsTakenOverAndTheLateServerCannotFinish) {
+  AddJobOwners();
   TPgCompanyStore serverA(Conninfo()), serverB(Conninfo());
   std::string id = Queued(serverA, 1);
   const double clockA = 100, clockB = 90000;  // far apart, and far from the database's
@@ -220,6 +225,7 @@ TEST_F(PgJobQueueTest, ExpiredLeaseIsTakenOverAndTheLateServerCannotFinish) {
 
 // A job whose runs were interrupted `maxAttempts` times is failed rather than claimed again.
 TEST_F(PgJobQueueTest, JobAbandonedTooOftenFails) {
+  AddJobOwners();
   TPgCompanyStore store(Conninfo());
   std::string id = Queued(store, 1);
   ASSERT_TRUE(store.ClaimDueJob("A", 1, 0.2 * Second, 2));
@@ -240,6 +246,7 @@ TEST_F(PgJobQueueTest, JobAbandonedTooOftenFails) {
 // Due by the planned run; jobs to run at once first; a periodic job back in the queue for its
 // next run; a stopping runner's job given back without counting the attempt; cancelling.
 TEST_F(PgJobQueueTest, ClaimOrderNextRunsReleaseAndCancel) {
+  AddJobOwners();
   TPgCompanyStore store(Conninfo());
   std::string timed = Queued(store, 46100.5);
   std::string urgent = Queued(store, 46100.6, 1);
@@ -286,6 +293,7 @@ TEST_F(PgJobQueueTest, ServersOpeningANewDatabaseTogetherAllStart) {
     servers.emplace_back([&] {
       try {
         TPgCompanyStore store(Conninfo(), 1);
+        AddJobOwners(store);
         store.AddJob("20261212", Job());
       } catch (...) {
         ++failures;

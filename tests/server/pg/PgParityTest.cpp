@@ -85,6 +85,22 @@ class PgParityTest : public PgStoreFixture {
     answers.push_back(store.PasswordHash("U001").value_or("none"));
     answers.push_back(store.PasswordHash("u001").value_or("none"));
     answers.push_back(store.UserExists("ü003") ? "yes" : "no");
+    // A job is stored only for a company and a user the database holds.
+    for (const auto& [company, user] : std::vector<std::pair<std::string, std::string>>{
+             {"DEMO", "U001"}, {"NOPE", "U001"}, {"DEMO", "NOBODY"}, {"demo", "U001"}, {"DEMO", "Ü003"}, {"DEMO", "ü003"}}) {
+      typename Store::JobRecord job;
+      job.Source = "Request";
+      job.ProgramId = "ZELR07";
+      job.CompanyId = company;
+      job.UserId = user;
+      job.Status = "queued";
+      job.JobData = "job";
+      try {
+        answers.push_back("job " + store.AddJob("20261212", job));
+      } catch (const std::exception& e) {
+        answers.push_back(std::string("refused: ") + e.what());
+      }
+    }
     return answers;
   }
 

@@ -26,6 +26,16 @@ class PgStoreFixture : public testing::Test {
 
   const std::string& Conninfo() const { return FConninfo; }
 
+  // The company and users that the jobs of Job() belong to: a job of an unknown one is refused.
+  static void AddJobOwners(TPgCompanyStore& store) {
+    store.AddCompany("DEMO", "Demo company", "DEMO");
+    for (const char* user : {"U001", "U002"}) store.AddUser({user, user, "", "", ""});
+  }
+  void AddJobOwners() const {
+    TPgCompanyStore store(Conninfo());
+    AddJobOwners(store);
+  }
+
   static TPgCompanyStore::JobRecord Job(const std::string& userId = "U001", const std::string& requestKey = "") {
     TPgCompanyStore::JobRecord job;
     job.Source = "Request";
