@@ -18,4 +18,7 @@ std::string EncodeCodePage(std::string_view utf8, int codePage);
 std::string DecodeCodePage(std::string_view bytes, int codePage);
 // UTF-8 <-> UTF-16, for the wide strings of the host interface. Invalid sequences raise.
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points beyond
+// U+10FFFF): what Utf8ToUtf16 accepts, checked without converting.
+bool IsUtf8(std::string_view bytes);
 std::string Utf16ToUtf8(std::u16string_view utf16);

@@ -40,11 +40,7 @@ class ReadBackCheck {
   }
   void Text(std::string_view text) const {
     if (text.size() > FLimits.MaxString) throw EWireError("String too long");
-    try {
-      Utf8ToUtf16(text);
-    } catch (const ECodePageError&) {
-      throw EWireError("Text is not valid UTF-8");
-    }
+    if (!IsUtf8(text)) throw EWireError("Text is not valid UTF-8");
   }
   void Bytes(const AnsiText& ansi) const {
     if (ansi.Bytes.size() > FLimits.MaxString) throw EWireError("String too long");
@@ -171,11 +167,7 @@ double AsFloat(const msgpack::object& o) {
 std::string AsText(const msgpack::object& o) {
   if (o.type != msgpack::type::STR) throw EWireError("Text expected");
   std::string text(o.via.str.ptr, o.via.str.size);
-  try {
-    Utf8ToUtf16(text);
-  } catch (const ECodePageError&) {
-    throw EWireError("Text is not valid UTF-8");
-  }
+  if (!IsUtf8(text)) throw EWireError("Text is not valid UTF-8");
   return text;
 }
 
