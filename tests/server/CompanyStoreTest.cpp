@@ -36,6 +36,26 @@ class DemoCompany : public ::testing::Test {
 
 TempFolder* DemoCompany::Folder = nullptr;
 
+// The company KWT01 and its user U001, whom the jobs below belong to.
+void AddJobOwner(TCompanyStore& store) {
+  store.AddCompany("KWT01", "First company", "KWTDB1");
+  store.AddUser({"U001", "User", "", "", ""});
+}
+
+// A queued report job of a user of company KWT01 (the database must hold both).
+TCompanyStore::JobRecord QueuedJob(const std::string& user, std::string data, const std::string& key = "",
+                                   const std::string& company = "KWT01") {
+  TCompanyStore::JobRecord job;
+  job.Source = "Request";
+  job.ProgramId = "ZELR07";
+  job.CompanyId = company;
+  job.UserId = user;
+  job.Status = "queued";
+  job.JobData = std::move(data);
+  job.RequestKey = key;
+  return job;
+}
+
 }  // namespace
 
 TEST_F(DemoCompany, MasterRowsHaveTheColumnsTheFormsReadByPosition) {
@@ -133,15 +153,7 @@ TEST(JobQueue, JobsAddedAtOnceShareCommitsYetKeepTheirNumbersAndKeys) {
   store.AddCompany("KWT01", "First company", "KWTDB1");
   for (int t = 0; t < 8; ++t) store.AddUser({"U00" + std::to_string(t), "User", "", "", ""});
   auto job = [](const std::string& user, const std::string& key) {
-    TCompanyStore::JobRecord record;
-    record.Source = "Request";
-    record.ProgramId = "ZELR07";
-    record.CompanyId = "KWT01";
-    record.UserId = user;
-    record.Status = "queued";
-    record.JobData = "data of " + user + " " + key;
-    record.RequestKey = key;
-    return record;
+    return QueuedJob(user, "data of " + user + " " + key, key);
   };
   ASSERT_EQ(store.AddJob("20261211", job("U000", "")), "20261211000001");
   const int threads = 8, each = 25;
@@ -177,15 +189,8 @@ TEST(JobQueue, TheLogIsReusedInsteadOfGrowing) {
   TempFolder folder;
   std::string database = folder / "jobs.db";
   TCompanyStore store(database, true);
-  store.AddCompany("KWT01", "First company", "KWTDB1");
-  store.AddUser({"U001", "User", "", "", ""});
-  TCompanyStore::JobRecord job;
-  job.Source = "Request";
-  job.ProgramId = "ZELR07";
-  job.CompanyId = "KWT01";
-  job.UserId = "U001";
-  job.Status = "queued";
-  job.JobData = std::string(900, 'j');
+  AddJobOwner(store);
+  TCompanyStore::JobRecord job = QueuedJob("U001", std::string(900, 'j'));
   for (int i = 0; i < 1500; ++i) store.AddJob("20261211", job);  // about 4,500 pages of log unless reused
   EXPECT_LT(std::filesystem::file_size(database + "-wal"), 8u << 20);
   EXPECT_EQ(store.JobCount(), 1500);
@@ -210,8 +215,7 @@ TEST(JobQueue, AQueueOfTheFirstLayoutIsMovedOnOpening) {
         "JOB_DATA) VALUES ('20261211000007', '20261211', 7, 'Request', 'ZELR07', 'KWT01', 'U001', 'queued', 1, x'0102')");
   }
   TCompanyStore store(database, false);
-  store.AddCompany("KWT01", "First company", "KWTDB1");
-  store.AddUser({"U001", "User", "", "", ""});
+  AddJobOwner(store);
   auto old = store.ReadJob("20261211000007");
   ASSERT_TRUE(old.has_value());
   EXPECT_EQ(old->UserId, "U001");
@@ -233,8 +237,7 @@ TEST(JobQueue, ADayThatRanOutOfNumbersRefusesFurtherJobs) {
   TempFolder folder;
   std::string database = folder / "full.db";
   TCompanyStore store(database, true);
-  store.AddCompany("KWT01", "First company", "KWTDB1");
-  store.AddUser({"U001", "User", "", "", ""});
+  AddJobOwner(store);
   {
     SqliteDatabase db(database, false);
     db.Exec(
@@ -242,13 +245,7 @@ TEST(JobQueue, ADayThatRanOutOfNumbersRefusesFurtherJobs) {
         "CREATED_AT, JOB_DATA) VALUES (20261211999998, '20261211999998', '20261211', 999998, 'Request', 'ZELR07', "
         "'KWT01', 'U001', 'queued', 1, x'01')");
   }
-  TCompanyStore::JobRecord job;
-  job.Source = "Request";
-  job.ProgramId = "ZELR07";
-  job.CompanyId = "KWT01";
-  job.UserId = "U001";
-  job.Status = "queued";
-  job.JobData = "data";
+  TCompanyStore::JobRecord job = QueuedJob("U001", "data");
   struct Case {
     const char* Day;
     const char* Expected;  // the identifier, or empty for a refusal
@@ -291,14 +288,7 @@ TEST(CompanyFile, KeptStatementsSeeLaterWritesAndNeverShareAUse) {
     TCompanyStore writer(database, false);
     writer.AddCompany("KWT02", "Second company", "KWTDB2");
     writer.AddUser({"U009", "Ninth user", "", "", ""});
-    TCompanyStore::JobRecord job;
-    job.Source = "Request";
-    job.ProgramId = "ZELR07";
-    job.CompanyId = "KWT02";
-    job.UserId = "U009";
-    job.Status = "queued";
-    job.JobData = "data";
-    ASSERT_EQ(writer.AddJob("20261211", job), "20261211000001");
+    ASSERT_EQ(writer.AddJob("20261211", QueuedJob("U009", "data", "", "KWT02")), "20261211000001");
   }
   EXPECT_TRUE(reader.UserExists("U009"));
   EXPECT_TRUE(reader.CompanyExists("KWT02"));
