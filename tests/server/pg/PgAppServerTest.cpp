@@ -3,25 +3,18 @@
 // the job a killed server was running is taken over by another once its lease has run out.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "BuildFolder.h"
 #include "TPgCompanyStore.h"
 #include "TPgScratchServer.h"
+#include "TProgramRun.h"
 #include "TSampleJob.h"
 #include "TSocketConnection.h"
 #include "TdmReportCounter.h"
@@ -30,16 +23,7 @@
 
 using namespace std::chrono_literals;
 
-extern char** environ;
-
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool Waited(const std::function<bool()>& done, std::chrono::seconds limit) {
   auto deadline = std::chrono::steady_clock::now() + limit;
@@ -50,51 +34,11 @@ bool Waited(const std::function<bool()>& done, std::chrono::seconds limit) {
   return true;
 }
 
-// An appserver process on the database, its standard error in a log file of its own; killed at
-// the end.
-class Server {
- public:
-  Server(const std::string& conninfo, const std::string& reports, const std::string& log) : FLog(log) {
-    std::vector<std::string> args = {BuildBinFolder() + "/appserver", "--db", conninfo, "-p", "0", "--workers", "4",
-                                     "--runner-threads", "2", "--lease", "3", "--report-folder", reports};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int rc = posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start appserver");
-  }
-  ~Server() { Kill(); }
-
-  void Kill() {
-    if (FPid <= 0) return;
-    kill(FPid, SIGKILL);
-    waitpid(FPid, nullptr, 0);
-    FPid = -1;
-  }
-
-  // The port of its "listening on" line.
-  int Port() {
-    std::smatch port;
-    std::string log;
-    bool listening = Waited([&] {
-      log = ReadFile(FLog);
-      return std::regex_search(log, port, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"));
-    }, 30s);
-    if (!listening) throw std::runtime_error("the server is not listening: " + log);
-    return std::stoi(port[1]);
-  }
-
-  pid_t Pid() const { return FPid; }
-  std::string Log() const { return ReadFile(FLog); }
-
- private:
-  std::string FLog;
-  pid_t FPid = -1;
-};
+// The arguments of an appserver process on the database.
+std::vector<std::string> ServerArgs(const std::string& conninfo, const std::string& reports) {
+  return {BuildBinFolder() + "/appserver", "--db", conninfo, "-p", "0", "--workers", "4",
+          "--runner-threads", "2", "--lease", "3", "--report-folder", reports};
+}
 
 std::unique_ptr<TSocketConnection> LoggedIn(int port, const std::string& user) {
   auto connection = std::make_unique<TSocketConnection>();
@@ -164,10 +108,10 @@ class PgAppServers : public testing::Test {
 TEST_F(PgAppServers, ClientsOfSeveralServersSubmitAtOnceAndEachJobRunsOnce) {
   constexpr int servers = 3, clientsPerServer = 4, jobsPerClient = 4;
   Seed("submit", 60);
-  std::vector<std::unique_ptr<Server>> running;
+  std::vector<std::unique_ptr<TProgramRun>> running;
   std::vector<int> ports;
-  for (int s = 0; s < servers; ++s) running.push_back(std::make_unique<Server>(Conninfo, Reports, LogOf(s)));
-  for (auto& server : running) ports.push_back(server->Port());
+  for (int s = 0; s < servers; ++s) running.push_back(std::make_unique<TProgramRun>(ServerArgs(Conninfo, Reports), LogOf(s)));
+  for (auto& server : running) ports.push_back(server->WaitListening(30s));
 
   std::mutex lock;
   std::vector<std::string> answers;
@@ -197,9 +141,9 @@ TEST_F(PgAppServers, ClientsOfSeveralServersSubmitAtOnceAndEachJobRunsOnce) {
   EXPECT_EQ(std::set<std::string>(answers.begin(), answers.end()).size(), answers.size()) << "a number given twice";
 
   TPgCompanyStore store(Conninfo, 2);
-  ASSERT_TRUE(Waited([&] { return AllEnded(store, answers); }, 40s)) << running[0]->Log();
+  ASSERT_TRUE(Waited([&] { return AllEnded(store, answers); }, 40s)) << running[0]->Logged();
   std::vector<std::string> logs;
-  for (auto& server : running) logs.push_back(server->Log());
+  for (auto& server : running) logs.push_back(server->Logged());
   std::map<std::string, int> logged = LoggedRuns(logs);
   for (const std::string& job : answers) {
     TPgCompanyStore::JobState state = *store.ReadJobState(job);
@@ -217,8 +161,8 @@ TEST_F(PgAppServers, ClientsOfSeveralServersSubmitAtOnceAndEachJobRunsOnce) {
 // server takes each over and finishes it; every job ends done with one recorded run.
 TEST_F(PgAppServers, AnotherServerFinishesTheJobsOfAKilledOne) {
   Seed("takeover", 3000);
-  Server victim(Conninfo, Reports, LogOf(0));
-  int port = victim.Port();
+  TProgramRun victim(ServerArgs(Conninfo, Reports), LogOf(0));
+  int port = victim.WaitListening(30s);
   std::vector<std::string> jobs;
   {
     auto connection = LoggedIn(port, "U001");
@@ -235,7 +179,7 @@ TEST_F(PgAppServers, AnotherServerFinishesTheJobsOfAKilledOne) {
     for (int i = 0; i < r.Rows(); ++i) ids.push_back(r.Text(i, 0));
     return ids;
   };
-  ASSERT_TRUE(Waited([&] { return !held().empty(); }, 30s)) << "no job started\n" << victim.Log();
+  ASSERT_TRUE(Waited([&] { return !held().empty(); }, 30s)) << "no job started\n" << victim.Logged();
   std::vector<std::string> orphaned = held();
   victim.Kill();
   auto killed = std::chrono::steady_clock::now();
@@ -247,8 +191,8 @@ TEST_F(PgAppServers, AnotherServerFinishesTheJobsOfAKilledOne) {
       PgParams().Text(owner));
   auto leaseLeft = std::chrono::duration<double>(std::stod(left.Text(0, 0)));
 
-  Server heir(Conninfo, Reports, LogOf(1));
-  heir.Port();
+  TProgramRun heir(ServerArgs(Conninfo, Reports), LogOf(1));
+  heir.WaitListening(30s);
   TPgCompanyStore early(Conninfo, 1);
   std::vector<std::string> stillRunning;
   for (const std::string& job : orphaned)
@@ -257,8 +201,8 @@ TEST_F(PgAppServers, AnotherServerFinishesTheJobsOfAKilledOne) {
     EXPECT_EQ(stillRunning, orphaned) << "a job was taken over before its lease ran out";
   }
   TPgCompanyStore store(Conninfo, 2);
-  ASSERT_TRUE(Waited([&] { return AllEnded(store, jobs); }, 45s)) << heir.Log();
-  std::map<std::string, int> byHeir = LoggedRuns({heir.Log()});
+  ASSERT_TRUE(Waited([&] { return AllEnded(store, jobs); }, 45s)) << heir.Logged();
+  std::map<std::string, int> byHeir = LoggedRuns({heir.Logged()});
   for (const std::string& job : jobs) {
     TPgCompanyStore::JobState state = *store.ReadJobState(job);
     EXPECT_EQ(state.Status, "done") << job << ": " << state.Reason;

@@ -1,9 +1,3 @@
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,41 +7,18 @@
 #include "BuildFolder.h"
 #include "RunnerFixture.h"
 #include "TCompanyStore.h"
+#include "TProgramRun.h"
 #include <nlohmann/json.hpp>
 
 using namespace std::chrono_literals;
 
-extern char** environ;
-
 namespace {
 
-// The daemon with its runner, its standard error in a log file; killed at the end.
-class Daemon {
- public:
-  Daemon(const std::string& database, const std::string& reports, const std::string& log) {
-    std::vector<std::string> args = {BuildBinFolder() + "/appserver", "--db", database, "-p", "0", "--runner-threads", "2",
-                                     "--lease", "4", "--report-folder", reports};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int rc = posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start the daemon");
-  }
-  ~Daemon() { Kill(); }
-  void Kill() {
-    if (FPid <= 0) return;
-    kill(FPid, SIGKILL);
-    waitpid(FPid, nullptr, 0);
-    FPid = -1;
-  }
-
- private:
-  pid_t FPid = -1;
-};
+// The arguments of the daemon with its runner.
+std::vector<std::string> DaemonArgs(const std::string& database, const std::string& reports) {
+  return {BuildBinFolder() + "/appserver", "--db", database, "-p", "0", "--runner-threads", "2",
+          "--lease", "4", "--report-folder", reports};
+}
 
 class RunnerProcess : public RunnerFixture {
  protected:
@@ -91,7 +62,7 @@ TEST_F(RunnerProcess, JobsOfAKilledDaemonAreRunAgainAfterARestart) {
   };
   std::vector<std::string> held;
   {
-    Daemon first(Database, reports, log);
+    TProgramRun first(DaemonArgs(Database, reports), log);
     ASSERT_TRUE(Waited([&] { return !(held = running()).empty(); }, 60s)) << "no job started";
     first.Kill();
   }
@@ -99,7 +70,7 @@ TEST_F(RunnerProcess, JobsOfAKilledDaemonAreRunAgainAfterARestart) {
   held = running();
   ASSERT_FALSE(held.empty());
 
-  Daemon second(Database, reports, log);
+  TProgramRun second(DaemonArgs(Database, reports), log);
   std::this_thread::sleep_for(500ms);
   if (std::chrono::steady_clock::now() - killed < 3s) {
     for (const std::string& job : held) EXPECT_EQ(store.ReadJobState(job)->Status, "running") << job << " taken early";

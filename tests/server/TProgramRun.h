@@ -27,6 +27,8 @@ class TProgramRun {
   void Kill();
   // SIGTERM; the exit code, or -1 when it did not end in time (it is killed then).
   int Stop(std::chrono::milliseconds timeout);
+  // The process's identifier while it runs.
+  pid_t Pid() const { return FPid; }
 
  private:
   // The exit code once the process has ended, -1 while it runs.
