@@ -251,7 +251,9 @@ class Session : public std::enable_shared_from_this<Session> {
     auto answer = [self = shared_from_this(), call = std::move(call), sessionCall, back]() mutable {
       std::string frame = self->Answer(call, sessionCall);
       size_t sent = self->SendNow(frame);
-      asio::post(back, [self, frame = std::move(frame), sent]() mutable {
+      // On a listener thread this runs on the connection's strand already, and goes on reading
+      // at once; from a call thread it is queued to the strand.
+      asio::dispatch(back, [self, frame = std::move(frame), sent]() mutable {
         if (sent == frame.size()) return self->ReadHeader();
         self->Send(frame.substr(sent), false);
       });
