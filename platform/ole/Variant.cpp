@@ -361,6 +361,11 @@ const AnsiText& Variant::AsAnsi() const {
   CastError("String");
 }
 
+const std::string& Variant::AsText() const {
+  if (auto* text = std::get_if<std::string>(&Deref().FValue)) return *text;
+  CastError("String");
+}
+
 bool Variant::operator==(const Variant& other) const { return Deref().FValue == other.Deref().FValue; }
 
 std::string VarToStr(const Variant& v) { return v.IsNull() ? std::string() : v.ToString(); }

@@ -130,6 +130,7 @@ class Variant {
   double ToDate() const;
   DispatchPtr ToDispatch() const;
   const AnsiText& AsAnsi() const;  // the 8-bit form of an 8-bit string
+  const std::string& AsText() const;  // the text of a Unicode string, without a copy
 
   // The type's name as conversion errors show it ("Integer", "String", ...).
   std::string TypeName() const;

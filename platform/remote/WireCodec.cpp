@@ -10,7 +10,24 @@
 
 namespace {
 
-using Packer = msgpack::packer<msgpack::sbuffer>;
+// Packs straight into the bytes that go out: a frame begins with room for its length, filled in
+// once the body is whole, so that nothing is copied after packing.
+class FrameBuffer {
+ public:
+  explicit FrameBuffer(size_t prefix) : FPrefix(prefix) {
+    FBytes.reserve(1024);
+    FBytes.assign(prefix, '\0');
+  }
+  void write(const char* data, size_t size) { FBytes.append(data, size); }
+  size_t BodySize() const { return FBytes.size() - FPrefix; }
+  std::string Take() { return std::move(FBytes); }
+
+ private:
+  std::string FBytes;
+  size_t FPrefix;
+};
+
+using Packer = msgpack::packer<FrameBuffer>;
 
 constexpr uint32_t ArrayTag = varArray | varVariant;
 
@@ -20,7 +37,8 @@ void PackText(Packer& pk, std::string_view text) {
 }
 
 // The checks the decoder makes of each value, made while a value that must read back is packed,
-// so that it need not be decoded again to be known good.
+// so that it need not be decoded again to be known good. Objects are counted as the decoder's
+// first pass counts them: every msgpack item, arrays included.
 class ReadBackCheck {
  public:
   explicit ReadBackCheck(const WireLimits& limits) : FLimits(limits) {}
@@ -28,7 +46,11 @@ class ReadBackCheck {
   void Value() {
     if (++FValues > FLimits.MaxValues) throw EWireError("Too many values in one message");
   }
-  void Array(const Variant& v) const {
+  void Objects(size_t count) {
+    FObjects += count;
+    if (FObjects > FLimits.MaxObjects) throw EWireError("Too many values in one message");
+  }
+  void Array(const Variant& v) {
     if (v.DimCount() != 1 && v.DimCount() != 2) throw EWireError("Arrays have one or two dimensions");
     size_t count = 1;
     for (int d = 1; d <= v.DimCount(); ++d) {
@@ -37,6 +59,8 @@ class ReadBackCheck {
       count *= length;
       if (count > FLimits.MaxArray) throw EWireError("Array too large");
     }
+    // The value, its tag, its bounds, a pair of two numbers per dimension and its item list.
+    Objects(4 + 3 * static_cast<size_t>(v.DimCount()));
   }
   void Text(std::string_view text) const {
     if (text.size() > FLimits.MaxString) throw EWireError("String too long");
@@ -50,6 +74,7 @@ class ReadBackCheck {
  private:
   const WireLimits& FLimits;
   size_t FValues = 0;
+  size_t FObjects = 0;
 };
 
 void PackValue(Packer& pk, const Variant& value, size_t depth, const WireLimits& limits, ReadBackCheck* check) {
@@ -85,42 +110,53 @@ void PackValue(Packer& pk, const Variant& value, size_t depth, const WireLimits&
   switch (type) {
     case varEmpty:
     case varNull:
+      if (check) check->Objects(2);
       pk.pack_array(1);
       pk.pack_uint16(type);
       return;
     case varSmallint:
     case varInteger:
     case varInt64:
+      if (check) check->Objects(3);
       pk.pack_array(2);
       pk.pack_uint16(type);
       pk.pack_int64(v.ToInt64());
       return;
     case varDouble:
+      if (check) check->Objects(3);
       pk.pack_array(2);
       pk.pack_uint16(type);
       pk.pack_double(v.ToDouble());
       return;
     case varDate:
+      if (check) check->Objects(3);
       pk.pack_array(2);
       pk.pack_uint16(type);
       pk.pack_double(v.ToDate());
       return;
     case varOleStr: {
-      const std::string text = v.ToString();
-      if (check) check->Text(text);
+      const std::string& text = v.AsText();
+      if (check) {
+        check->Text(text);
+        check->Objects(3);
+      }
       pk.pack_array(2);
       pk.pack_uint16(type);
       PackText(pk, text);
       return;
     }
     case varBoolean:
+      if (check) check->Objects(3);
       pk.pack_array(2);
       pk.pack_uint16(type);
       v.ToBool() ? pk.pack_true() : pk.pack_false();
       return;
     case varString: {
       const AnsiText& ansi = v.AsAnsi();
-      if (check) check->Bytes(ansi);
+      if (check) {
+        check->Bytes(ansi);
+        check->Objects(4);
+      }
       pk.pack_array(3);
       pk.pack_uint16(type);
       pk.pack_bin(static_cast<uint32_t>(ansi.Bytes.size()));
@@ -133,14 +169,13 @@ void PackValue(Packer& pk, const Variant& value, size_t depth, const WireLimits&
   }
 }
 
-std::string WithHeader(const msgpack::sbuffer& body, size_t maxFrame) {
-  if (body.size() > maxFrame) throw EWireError("Frame of " + std::to_string(body.size()) + " bytes exceeds the limit");
-  uint32_t length = static_cast<uint32_t>(body.size());
-  std::string frame;
-  frame.reserve(WireCodec::HeaderSize + body.size());
-  for (int shift = 24; shift >= 0; shift -= 8) frame.push_back(static_cast<char>((length >> shift) & 0xFF));
-  frame.append(body.data(), body.size());
-  return frame;
+// Fills in the length prefix of a packed frame and hands it over.
+std::string WithHeader(FrameBuffer& frame, size_t maxFrame) {
+  if (frame.BodySize() > maxFrame) throw EWireError("Frame of " + std::to_string(frame.BodySize()) + " bytes exceeds the limit");
+  uint32_t length = static_cast<uint32_t>(frame.BodySize());
+  std::string bytes = frame.Take();
+  for (size_t i = 0; i < WireCodec::HeaderSize; ++i) bytes[i] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+  return bytes;
 }
 
 int64_t AsInteger(const msgpack::object& o) {
@@ -424,8 +459,8 @@ size_t WireCodec::ReplyLength(const unsigned char* header) const {
 std::string WireCodec::EncodeCall(const WireCall& call, std::string_view session) const {
   if (session.empty()) session = call.Session;
   if (call.Args.size() > FLimits.MaxArguments) throw EWireError("Too many arguments");
-  msgpack::sbuffer buffer;
-  Packer pk(&buffer);
+  FrameBuffer buffer(HeaderSize);
+  Packer pk(buffer);
   pk.pack_map(session.empty() ? 5 : 6);
   PackText(pk, "object");
   PackText(pk, call.Object);
@@ -447,8 +482,8 @@ std::string WireCodec::EncodeCall(const WireCall& call, std::string_view session
 }
 
 std::string WireCodec::EncodeReply(const WireReply& reply) const {
-  msgpack::sbuffer buffer;
-  Packer pk(&buffer);
+  FrameBuffer buffer(HeaderSize);
+  Packer pk(buffer);
   if (reply.Failed) {
     pk.pack_map(1);
     PackText(pk, "error");
@@ -537,18 +572,17 @@ WireReply WireCodec::DecodeReply(std::string_view body) const {
 
 std::string WireCodec::EncodeValue(const Variant& value) const {
   // What is stored must read back: a value beyond the decoder's limits is refused here, by the
-  // decoder's own checks made while packing and its count of the packed objects.
-  msgpack::sbuffer buffer;
-  Packer pk(&buffer);
+  // decoder's own checks and counts, made while packing.
+  FrameBuffer buffer(0);
+  Packer pk(buffer);
   ReadBackCheck check(FLimits);
   try {
     PackValue(pk, value, 0, FLimits, &check);
-    if (buffer.size() > FLimits.MaxFrame) throw EWireError(std::to_string(buffer.size()) + " bytes is too large");
-    Decoder(FLimits).CountObjects(std::string_view(buffer.data(), buffer.size()));
+    if (buffer.BodySize() > FLimits.MaxFrame) throw EWireError(std::to_string(buffer.BodySize()) + " bytes is too large");
   } catch (const EWireError& e) {
     throw EWireError(std::string("Value cannot be stored: ") + e.what());
   }
-  return std::string(buffer.data(), buffer.size());
+  return buffer.Take();
 }
 
 Variant WireCodec::DecodeValue(std::string_view bytes) const {

@@ -355,6 +355,8 @@ TEST(WireCodec, AStoredValueIsRefusedExactlyWhenItWouldNotReadBack) {
     for (int i = 0; i < count; ++i) items.push_back(Variant(int32_t{i}));
     return Variant::ArrayOf(std::move(items));
   };
+  const Variant everyKind = Variant::ArrayOf({Variant(), Variant::Null(), Variant(int32_t{1}), Variant(1.5),
+                                              Variant::Date(2.0), Variant("text"), Variant(true), Variant::Ansi("ab", 936)});
   struct Case {
     const char* Name;
     Variant Value;
@@ -370,6 +372,11 @@ TEST(WireCodec, AStoredValueIsRefusedExactlyWhenItWouldNotReadBack) {
       {"8-bit text past the limit", Variant::Ansi(std::string(9, 'a'), 936),
        narrowed([](WireLimits& l) { l.MaxString = 8; }), false},
       {"objects past the limit", ints(8), narrowed([](WireLimits& l) { l.MaxObjects = 20; }), false},
+      // Each kind of value takes its own number of msgpack objects: 30 here, and 18 in the table.
+      {"objects of every kind at the limit", everyKind, narrowed([](WireLimits& l) { l.MaxObjects = 30; }), true},
+      {"objects of every kind past the limit", everyKind, narrowed([](WireLimits& l) { l.MaxObjects = 29; }), false},
+      {"objects of a table at the limit", Variant::Array2(0, 1, 0, 1), narrowed([](WireLimits& l) { l.MaxObjects = 18; }), true},
+      {"objects of a table past the limit", Variant::Array2(0, 1, 0, 1), narrowed([](WireLimits& l) { l.MaxObjects = 17; }), false},
       {"a table at the limit", Variant::Array2(0, 4, 0, 9), narrowed([](WireLimits& l) { l.MaxArray = 50; }), true},
       {"a table past the limit", Variant::Array2(0, 9, 0, 9), narrowed([](WireLimits& l) { l.MaxArray = 50; }), false},
       {"an empty table with a long side", Variant::Array2(0, 99, 0, -1),
